@@ -1,0 +1,180 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseWhole(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [at, failure] = std::from_chars(text.data(), end, out);
+    return failure == std::errc() && at == end;
+}
+
+// CLI11 validators return an empty string when the text is fine, else the message.
+std::string CheckFrames(const std::string& text) {
+    std::int64_t frames = 0;
+    if (!ParseWhole(text, frames) || frames < 0)
+        return "expected a whole number of frames 0 or more, got '" + text + "'";
+    return {};
+}
+
+// Up to about 30 000 years of game time, so the frame count cannot overflow.
+constexpr double kMaxSeconds = 1e12;
+
+std::string CheckSeconds(const std::string& text) {
+    double seconds = 0.0;
+    if (!ParseWhole(text, seconds) || !(seconds > 0.0) || seconds > kMaxSeconds)
+        return "expected a number of seconds above 0, got '" + text + "'";
+    return {};
+}
+
+std::string CheckSeed(const std::string& text) {
+    std::uint64_t seed = 0;
+    if (!ParseWhole(text, seed))
+        return "expected a whole number 0 or more, got '" + text + "'";
+    return {};
+}
+
+std::optional<platform::Screen> ParseScreen(std::string_view text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return std::nullopt;
+    platform::Screen screen;
+    if (!ParseWhole(text.substr(0, x), screen.width) || !ParseWhole(text.substr(x + 1), screen.height))
+        return std::nullopt;
+    if (screen.width <= 0 || screen.height <= 0)
+        return std::nullopt;
+    return screen;
+}
+
+std::string CheckScreen(const std::string& text) {
+    if (!ParseScreen(text))
+        return "expected WIDTHxHEIGHT in pixels such as 540x960, got '" + text + "'";
+    return {};
+}
+
+std::string CheckSetting(const std::string& text) {
+    std::string error;
+    if (!ParseSetting(text, &error))
+        return error;
+    return {};
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CLI::App cli(
+        "Paint Crew. This build has no window: every run is headless, at a fixed 1/60 s a frame, so "
+        "the same seed and input give the same run.",
+        "paintcrew");
+    cli.set_version_flag("--version", std::string("paintcrew ") + PAINTCREW_VERSION,
+                         "Print the version and exit");
+
+    Options options;
+    std::string frames, seconds, seed, screen, dataDir, contentDir, inputFile, logFile;
+    std::vector<std::string> settings;
+
+    cli.add_flag("--headless", options.headless, "Run without a window (every run does in this build)");
+    auto* framesOption = cli.add_option("--frames", frames, "Stop after N frames, then exit 0")
+                             ->type_name("N")
+                             ->check(CheckFrames);
+    auto* secondsOption = cli.add_option("--seconds", seconds,
+                                         "Stop after S seconds of game time (unscaled), then exit 0; without "
+                                         "--frames or --seconds a run stops after 10 s")
+                              ->type_name("S")
+                              ->check(CheckSeconds);
+    framesOption->excludes(secondsOption);
+    cli.add_option("--scene", options.scene,
+                   "Start at this scene (name or build index) instead of the boot scene 0")
+        ->type_name("NAME|INDEX");
+    cli.add_option("--data-dir", dataDir,
+                   "Folder of the store (save.db), the log and analytics (default: "
+                   "$XDG_DATA_HOME/paintcrew, else $HOME/.local/share/paintcrew)")
+        ->type_name("DIR");
+    cli.add_option(
+           "--content", contentDir,
+           std::string("Content folder (default: $PAINTCREW_CONTENT, else ") + PAINTCREW_CONTENT_DIR + ")")
+        ->type_name("DIR");
+    cli.add_option("--seed", seed, "Seed of the game's random generator")->type_name("N")->check(CheckSeed);
+    cli.add_option("--input", inputFile, "Scripted input, a JSON file (see docs/scripted-input.md)")
+        ->type_name("FILE");
+    cli.add_option("--set", settings,
+                   "Store a value before the run (repeatable): an integer, a float, or text in double quotes "
+                   "(--set 'name=\"Bob\"')")
+        ->type_name("KEY=VALUE")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(CheckSetting);
+    cli.add_flag("--dump-store", options.dumpStore,
+                 "At the end, print the whole store as one JSON object, the last line on stdout (the console "
+                 "then shows warnings and errors only)");
+    cli.add_option("--log-file", logFile,
+                   "Also write the log to this file (default: paintcrew.log in the data folder)")
+        ->type_name("FILE");
+    cli.add_option("--screen", screen, "Screen size in pixels (default: 540x960)")
+        ->type_name("WxH")
+        ->check(CheckScreen);
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version end here with 0; every usage error with 2.
+        return ParsedCommandLine{std::nullopt, cli.exit(e) == 0 ? 0 : 2};
+    }
+
+    // The validators have checked these already.
+    if (!frames.empty())
+        ParseWhole(frames, options.frames.emplace());
+    if (!seconds.empty())
+        ParseWhole(seconds, options.seconds.emplace());
+    if (!seed.empty())
+        ParseWhole(seed, options.seed.emplace());
+    if (!screen.empty())
+        options.screen = *ParseScreen(screen);
+    options.dataDir = dataDir;
+    options.contentDir = contentDir;
+    options.inputFile = inputFile;
+    options.logFile = logFile;
+    for (const std::string& text : settings)
+        options.settings.push_back(*ParseSetting(text, nullptr));
+    return ParsedCommandLine{std::move(options), 0};
+}
+
+bool ResolveDefaults(Options& options, std::string* error) {
+    if (options.dataDir.empty()) {
+        // XDG says to ignore a relative XDG_DATA_HOME.
+        const std::filesystem::path xdg = Environment("XDG_DATA_HOME");
+        const std::string home = Environment("HOME");
+        if (!xdg.empty() && xdg.is_absolute()) {
+            options.dataDir = xdg / "paintcrew";
+        } else if (!home.empty()) {
+            options.dataDir = std::filesystem::path(home) / ".local" / "share" / "paintcrew";
+        } else {
+            if (error)
+                *error = "no data folder: neither XDG_DATA_HOME nor HOME is set; give one with --data-dir";
+            return false;
+        }
+    }
+    if (options.logFile.empty())
+        options.logFile = options.dataDir / "paintcrew.log";
+    if (options.contentDir.empty()) {
+        const std::string fromEnvironment = Environment("PAINTCREW_CONTENT");
+        options.contentDir = fromEnvironment.empty() ? std::filesystem::path(PAINTCREW_CONTENT_DIR)
+                                                     : std::filesystem::path(fromEnvironment);
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+// The command line of the paintcrew executable.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/StoreSettings.h"
+#include "platform/engine/Engine.h"
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;
+    std::string scene;  // a build index or a scene name; empty: the boot scene
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+    std::optional<std::uint64_t> seed;
+    std::filesystem::path inputFile;  // empty: no scripted input
+    std::vector<StoreSetting> settings;
+    bool dumpStore = false;
+    std::filesystem::path logFile;
+    platform::Screen screen;
+};
+
+// Either the options of a run, or the exit code of a run that ends here (--help, --version, or a
+// bad option, which has been reported on stderr and exits 2).
+struct ParsedCommandLine {
+    std::optional<Options> options;
+    int exitCode = 0;
+};
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// Fills in the defaults that come from the environment: the data folder ($XDG_DATA_HOME or
+// $HOME/.local/share), the log file in it, and the content folder ($PAINTCREW_CONTENT, else
+// the one this build was made with). False with `error` when no data folder can be found.
+bool ResolveDefaults(Options& options, std::string* error);
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+// The debug log: info, warning and error lines to the console and, once opened, a log file.
+// Subsystems prefix their lines, e.g. "[store] cannot open ...". Tests capture lines with LogCapture.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // Also writes every line to this file (appending). Returns false if it cannot be opened.
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
+    // Lines below this level are not printed to the console (the file and captures get all).
+    static void SetConsoleLevel(LogLevel level);
+};
+
+// While alive, records every line written to the log (nested captures all record).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    bool Contains(std::string_view fragment) const;
+    bool Contains(LogLevel level, std::string_view fragment) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    friend class Log;
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#include "platform/engine/Engine.h"
+
+#include "platform/camera/Camera.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+
+std::unique_ptr<Engine> Engine::Create(const EngineConfig& config,
+                                       const std::function<void(ContentTypes&)>& registerTypes,
+                                       std::string* error) {
+    std::unique_ptr<PersistentStore> store;
+    if (config.dataDir.empty()) {
+        store = std::make_unique<PersistentStore>();
+    } else {
+        std::string storeError;
+        store = PersistentStore::Open(config.dataDir / "save.db", &storeError);
+        if (!store) {
+            if (error)
+                *error = storeError;
+            return nullptr;
+        }
+    }
+    std::unique_ptr<Engine> engine(new Engine(config, std::move(store)));
+    engine->types_.Register<Camera>();
+    engine->types_.Register<AudioSource>();
+    if (registerTypes)
+        registerTypes(engine->types_);
+
+    std::vector<ContentError> errors;
+    if (!engine->content_->LoadProject(errors)) {
+        if (error) {
+            *error = "the content in " + config.contentDir.string() + " cannot be read:";
+            for (const ContentError& e : errors)
+                *error += "\n  " + e.ToString();
+        }
+        return nullptr;
+    }
+    return engine;
+}
+
+Engine::Engine(const EngineConfig& config, std::unique_ptr<PersistentStore> store)
+    : config_(config),
+      screen_(config.screen),
+      store_(std::move(store)),
+      content_(std::make_unique<Content>(config.contentDir, types_)),
+      analytics_(config.dataDir.empty() ? Analytics() : Analytics(config.dataDir / "analytics.jsonl")),
+      world_(std::make_unique<World>(*this)),
+      scenes_(std::make_unique<SceneManager>(*this)) {
+    time_.SetFixedDeltaTime(config.physicsStep);
+}
+
+Engine::~Engine() {
+    world_->DestroyEverything();
+    Shutdown();
+}
+
+void Engine::Shutdown() {
+    if (!store_->Save())
+        Log::Error("[store] the last changes could not be saved");
+}
+
+// One frame, top to bottom.
+void Engine::RunFrame(float unscaledDeltaTime) {
+    World& world = *world_;
+
+    // 1. Time and input for this frame.
+    time_.BeginFrame(unscaledDeltaTime);
+    input_.BeginFrame();
+    if (inputFeeder_)
+        inputFeeder_(*this);
+
+    // 2. Components that became active start, before their first step or frame.
+    world.RunFirstActive();
+
+    // 3. Fixed physics steps due this frame: the components' step hooks, then the routines
+    //    waiting for a step. (The physics world steps and reports contacts in between.)
+    for (int step = time_.TakeDuePhysicsSteps(); step > 0; --step) {
+        time_.BeginPhysicsStep();
+        world.RunPhysicsStep();
+        world.scheduler().AfterPhysicsStep();
+        time_.EndPhysicsStep();
+    }
+
+    // 4. The frame: every component's OnFrame, then delayed calls, routines and tweens.
+    world.RunFrame();
+    world.scheduler().RunFrame();
+    tweens_.Update(time_);
+
+    // 5. After the frame's updates: labels and cameras follow what moved.
+    world.RunAfterFrame();
+
+    // 6. End of frame: destruction, a requested scene load, and the store's commit.
+    world.EndOfFrame();
+    scenes_->ApplyPendingLoad();
+    store_->CommitPending();
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// One-shot sound clips played on audio sources. Headless, the mixer records what was played;
+// the window build adds real output. A one-shot never stops what a source is already playing.
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+class TypeInfo;
+template <class T>
+class TypeBuilder;
+
+// A sound file under content/sounds, referred to by its name without extension.
+struct AudioClip {
+    std::string name;
+    friend bool operator==(const AudioClip&, const AudioClip&) = default;
+};
+
+struct PlayedClip {
+    std::string source;  // the source's object name
+    std::string clip;
+    float volume;
+};
+
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    virtual void Play(const AudioClip& clip, float volume) = 0;
+};
+
+class Audio {
+public:
+    void Play(const std::string& sourceName, const AudioClip& clip, float volume);
+    // The game's sound switch: while muted nothing is played.
+    void SetMuted(bool muted) { muted_ = muted; }
+    bool IsMuted() const { return muted_; }
+    const std::vector<PlayedClip>& Played() const { return played_; }
+    void ClearPlayed() { played_.clear(); }
+    void SetOutput(AudioOutput* output) { output_ = output; }
+
+private:
+    bool muted_ = false;
+    std::vector<PlayedClip> played_;
+    AudioOutput* output_ = nullptr;
+};
+
+class AudioSource final : public Component {
+public:
+    static constexpr std::string_view kTypeName = "AudioSource";
+    static void Describe(TypeBuilder<AudioSource>& type);
+
+    float volume = 1.0f;
+
+    void PlayOneShot(const AudioClip& clip, float volumeScale = 1.0f);
+};
+
+}  // namespace platform

@@ -1,0 +1,172 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, a place in the hierarchy, a transform and a
+// list of components. Objects are made by the World (from content, templates or code) and
+// destroyed at the end of the frame in which Destroy was asked.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/Object.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+class World;
+
+class SceneObject final : public Object {
+public:
+    ~SceneObject() override;
+
+    World& world() const { return *world_; }
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
+
+    // Own flag, and whether it and every parent are active.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    // Hierarchy. SetParent keeps the world pose unless told otherwise; nullptr detaches.
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
+    void SetParent(SceneObject* parent, bool keepWorldPose = true);
+    SceneObject* FindChild(std::string_view name) const;  // direct children only
+    SceneObject* root();
+
+    // Transform: local values relative to the parent, world values derived from the chain.
+    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    void SetLocalRotation(const glm::quat& rotation);
+    void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    void SetPosition(const glm::vec3& position);
+    void SetRotation(const glm::quat& rotation);
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+    glm::vec3 forward() const;  // +z of the object in world space
+    glm::vec3 right() const;    // +x
+    glm::vec3 up() const;       // +y
+    glm::mat4 LocalToWorld() const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const;
+    // Turns about an axis of the object's own frame (local) by degrees.
+    void RotateLocal(const glm::vec3& axis, float degrees);
+
+    // Components.
+    template <class T>
+    T* AddComponent();
+    Component* AddComponent(const TypeInfo& type);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // Searches this object, then its descendants depth-first; includeInactive also visits
+    // inactive descendants.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;  // this object, then its parents
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool IsBeingDestroyed() const { return destroyPending_; }
+    bool survivesSceneLoads() const;
+
+private:
+    friend class World;
+    friend class Component;
+    explicit SceneObject(World& world, std::string name);
+    void AttachComponent(std::unique_ptr<Component> component, const TypeInfo& type);
+    void RefreshActiveInHierarchy(bool parentActive);
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // becomes true when the world activates the object
+    bool destroyPending_ = false;
+    bool survivesLoads_ = false;
+    bool live_ = false;  // in the world's lists (a staged content object is not yet)
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace platform
+
+#include "platform/scene/TypeInfo.h"
+
+namespace platform {
+
+template <class T>
+T* SceneObject::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>() takes a component class");
+    auto component = std::make_unique<T>();
+    T* raw = component.get();
+    AttachComponent(std::move(component), TypeOf<T>());
+    return raw;
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    for (const auto& component : components_) {
+        if (component->IsBeingDestroyed())
+            continue;
+        if (auto* typed = dynamic_cast<T*>(component.get()))
+            return typed;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+    std::vector<T*> found;
+    for (const auto& component : components_) {
+        if (component->IsBeingDestroyed())
+            continue;
+        if (auto* typed = dynamic_cast<T*>(component.get()))
+            found.push_back(typed);
+    }
+    return found;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && live_)
+        return nullptr;
+    if (T* own = GetComponent<T>())
+        return own;
+    for (SceneObject* child : children_) {
+        if (T* found = child->GetComponentInChildren<T>(includeInactive))
+            return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const SceneObject* at = this; at; at = at->parent_) {
+        if (T* found = at->GetComponent<T>())
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace platform

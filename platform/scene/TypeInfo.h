@@ -1,0 +1,174 @@
+#pragma once
+// A component's (or data asset's) type as content sees it: its name, its designer fields and
+// its operations, each listed once in the class's Describe function:
+//
+//   static constexpr std::string_view kTypeName = "GameManager";
+//   static void Describe(TypeBuilder<GameManager>& type) {
+//       type.Field("debugMode", &GameManager::debugMode)
+//           .Operation("Win", &GameManager::Win);
+//   }
+//
+// The content loader reads fields through this table; delayed calls and content-wired events
+// call operations by name through it; a later inspector lists the same fields.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/content/DataAsset.h"
+#include "platform/content/FieldReaders.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+// `target` below is always the object as a Component* or DataAsset* (converted to void*),
+// never a pointer to the most-derived class.
+struct FieldInfo {
+    std::string name;
+    std::string typeName;  // for messages and the inspector: "float", "list of Wall", ...
+    std::function<bool(void* target, const nlohmann::json& value, ContentContext& context)> read;
+};
+
+struct OperationInfo {
+    std::string name;
+    std::string argumentType;                // empty for operations without an argument
+    std::function<void(void* target)> call;  // without an argument (delayed calls, buttons)
+    std::function<bool(void* target, const nlohmann::json& argument, ContentContext& context)> callWith;
+};
+
+class TypeInfo {
+public:
+    const std::string& name() const { return name_; }
+    const std::vector<FieldInfo>& fields() const { return fields_; }
+    const std::vector<OperationInfo>& operations() const { return operations_; }
+    const FieldInfo* FindField(std::string_view name) const;
+    const OperationInfo* FindOperation(std::string_view name) const;
+
+    bool IsComponent() const { return static_cast<bool>(createComponent_); }
+    bool IsAsset() const { return static_cast<bool>(createAsset_); }
+    std::unique_ptr<Component> CreateComponent() const { return createComponent_(); }
+    std::unique_ptr<DataAsset> CreateAsset() const { return createAsset_(); }
+    // Is `component` of this type or of a type derived from it?
+    bool Matches(const Component& component) const { return isInstance_ && isInstance_(&component); }
+
+private:
+    template <class T>
+    friend class TypeBuilder;
+
+    std::string name_;
+    std::vector<FieldInfo> fields_;
+    std::vector<OperationInfo> operations_;
+    std::function<std::unique_ptr<Component>()> createComponent_;
+    std::function<std::unique_ptr<DataAsset>()> createAsset_;
+    std::function<bool(const Component*)> isInstance_;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class M>
+    TypeBuilder& Field(std::string_view name, M T::*member) {
+        info_.fields_.push_back(
+            FieldInfo{std::string(name), FieldTypeName<M>(),
+                      [member](void* target, const nlohmann::json& value, ContentContext& context) {
+                          return ReadField(Cast(target)->*member, value, context);
+                      }});
+        return *this;
+    }
+
+    TypeBuilder& Operation(std::string_view name, void (T::*operation)()) {
+        info_.operations_.push_back(OperationInfo{std::string(name), std::string(),
+                                                  [operation](void* target) { (Cast(target)->*operation)(); },
+                                                  nullptr});
+        return *this;
+    }
+
+    template <class A>
+    TypeBuilder& Operation(std::string_view name, void (T::*operation)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        info_.operations_.push_back(
+            OperationInfo{std::string(name), FieldTypeName<Arg>(), nullptr,
+                          [operation](void* target, const nlohmann::json& argument, ContentContext& context) {
+                              Arg value{};
+                              if (!ReadField(value, argument, context))
+                                  return false;
+                              (Cast(target)->*operation)(value);
+                              return true;
+                          }});
+        return *this;
+    }
+
+    // Inherit the fields and operations of a base class that has its own Describe.
+    template <class Base>
+    TypeBuilder& Inherit() {
+        static_assert(std::is_base_of_v<Base, T>, "Inherit<Base>() takes a base class of the type described");
+        TypeBuilder<Base> base(info_);
+        Base::Describe(base);
+        return *this;
+    }
+
+    // Name, factory and fields of T; TypeOf<T>() calls it once.
+    static void SetUp(TypeInfo& info);
+
+private:
+    static T* Cast(void* target) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return static_cast<T*>(static_cast<Component*>(target));
+        } else {
+            return static_cast<T*>(static_cast<DataAsset*>(target));
+        }
+    }
+
+    TypeInfo& info_;
+};
+
+namespace detail {
+template <class T>
+concept Describable = requires(TypeBuilder<T>& builder) {
+    T::Describe(builder);
+};
+template <class T>
+concept Named = requires {
+    T::kTypeName;
+};
+}  // namespace detail
+
+template <class T>
+void TypeBuilder<T>::SetUp(TypeInfo& info) {
+    info.name_ = std::string(T::kTypeName);
+    if constexpr (std::is_base_of_v<Component, T>) {
+        if constexpr (!std::is_abstract_v<T>)
+            info.createComponent_ = [] { return std::unique_ptr<Component>(new T()); };
+        info.isInstance_ = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    } else {
+        static_assert(std::is_base_of_v<DataAsset, T>,
+                      "Only components and data assets have a content type.");
+        info.createAsset_ = [] { return std::unique_ptr<DataAsset>(new T()); };
+    }
+    if constexpr (detail::Describable<T>) {
+        TypeBuilder<T> builder(info);
+        T::Describe(builder);
+    }
+}
+
+// The one TypeInfo of class T, built on first use.
+template <class T>
+const TypeInfo& TypeOf() {
+    static const TypeInfo info = [] {
+        static_assert(
+            detail::Named<T>,
+            "Give the component a name for content: static constexpr std::string_view kTypeName = ...;");
+        TypeInfo built;
+        TypeBuilder<T>::SetUp(built);
+        return built;
+    }();
+    return info;
+}
+
+}  // namespace platform

@@ -1,0 +1,369 @@
+#include "platform/scene/World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/content/Content.h"
+#include "platform/engine/Engine.h"
+
+namespace platform {
+
+World::World(Engine& engine) : engine_(engine), scheduler_(engine.time()) {}
+
+World::~World() {
+    DestroyEverything();
+}
+
+// --- Creation -----------------------------------------------------------------------------
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    SceneObject& object = *owned;
+    if (parent)
+        object.SetParent(parent, false);
+    object.live_ = true;
+    objects_.push_back(std::move(owned));
+    object.RefreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+    return object;
+}
+
+std::unique_ptr<SceneObject> World::CreateStaged(std::string name) {
+    return std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+}
+
+void World::Adopt(std::vector<std::unique_ptr<SceneObject>> staged) {
+    std::unordered_set<const SceneObject*> incoming;
+    for (const auto& object : staged)
+        incoming.insert(object.get());
+    std::vector<SceneObject*> tops;  // staged objects whose parent is live or none
+    for (auto& owned : staged) {
+        SceneObject& object = *owned;
+        PC_ASSERT(!object.live_, "Adopt takes staged objects only (made with CreateStaged).");
+        object.live_ = true;
+        if (!object.parent_ || !incoming.contains(object.parent_))
+            tops.push_back(&object);
+        objects_.push_back(std::move(owned));
+        for (auto& component : object.components_) {
+            components_.push_back(component.get());
+            physicsStep_.push_back(component.get());
+            frame_.push_back(component.get());
+            afterFrame_.push_back(component.get());
+        }
+    }
+    for (SceneObject* top : tops)
+        top->RefreshActiveInHierarchy(top->parent_ ? top->parent_->activeInHierarchy_ : true);
+}
+
+SceneObject* World::Instantiate(const TemplateRef& what, const glm::vec3& position, const glm::quat& rotation,
+                                SceneObject* parent) {
+    PC_ASSERT(what != nullptr,
+              "Instantiate needs a template: check that the template field is set in content.");
+    std::vector<std::unique_ptr<SceneObject>> staged = engine_.content().BuildTemplate(*what, *this);
+    SceneObject* root = staged.front().get();
+    if (parent)
+        root->SetParent(parent, false);
+    root->SetPositionAndRotation(position, rotation);
+    Adopt(std::move(staged));
+    return root;
+}
+
+SceneObject* World::Instantiate(const TemplateRef& what, SceneObject* parent) {
+    PC_ASSERT(what != nullptr,
+              "Instantiate needs a template: check that the template field is set in content.");
+    std::vector<std::unique_ptr<SceneObject>> staged = engine_.content().BuildTemplate(*what, *this);
+    SceneObject* root = staged.front().get();
+    if (parent)
+        root->SetParent(parent, false);
+    Adopt(std::move(staged));
+    return root;
+}
+
+void World::Register(Component& component) {
+    components_.push_back(&component);
+    physicsStep_.push_back(&component);
+    frame_.push_back(&component);
+    afterFrame_.push_back(&component);
+    SceneObject& object = component.object();
+    if (!object.activeInHierarchy_)
+        return;
+    component.created_ = true;
+    component.OnCreated();
+    if (component.enabled_ && object.activeInHierarchy_ && !component.destroyPending_)
+        StartRunning(component);
+}
+
+// --- Activation ---------------------------------------------------------------------------
+
+void World::Activate(SceneObject& object) {
+    object.activeInHierarchy_ = true;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        if (component.destroyPending_)
+            continue;
+        if (!component.created_) {
+            component.created_ = true;
+            component.OnCreated();
+        }
+        if (!object.activeInHierarchy_)
+            return;  // a hook switched the object off again
+        if (component.enabled_ && !component.running_)
+            StartRunning(component);
+    }
+    const std::vector<SceneObject*> children = object.children_;
+    for (SceneObject* child : children) {
+        if (!object.activeInHierarchy_)
+            return;
+        child->RefreshActiveInHierarchy(true);
+    }
+}
+
+void World::Deactivate(SceneObject& object) {
+    object.activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        StopRunning(component);
+        scheduler_.StopRoutines(component);  // routines end with their object's activity
+    }
+    const std::vector<SceneObject*> children = object.children_;
+    for (SceneObject* child : children)
+        child->RefreshActiveInHierarchy(false);
+}
+
+void World::StartRunning(Component& component) {
+    component.running_ = true;
+    component.OnEnabled();
+    if (!component.started_)
+        firstActive_.emplace_back(&component);
+}
+
+void World::StopRunning(Component& component) {
+    if (!component.running_)
+        return;
+    component.running_ = false;
+    component.OnDisabled();
+}
+
+// --- Look-ups ---------------------------------------------------------------------------
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    for (const auto& object : objects_) {
+        if (object->activeInHierarchy_ && !object->destroyPending_ && object->tag_ == tag)
+            return object.get();
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    for (const auto& object : objects_) {
+        if (object->activeInHierarchy_ && !object->destroyPending_ && object->tag_ == tag)
+            found.push_back(object.get());
+    }
+    return found;
+}
+
+SceneObject* World::FindByPath(std::string_view path) const {
+    SceneObject* at = nullptr;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view name = path.substr(start, slash - start);
+        if (!at) {
+            for (const auto& object : objects_) {
+                if (!object->parent_ && object->name_ == name && !object->destroyPending_) {
+                    at = object.get();
+                    break;
+                }
+            }
+        } else {
+            at = at->FindChild(name);
+        }
+        if (!at)
+            return nullptr;
+        start = slash + 1;
+    }
+    return at;
+}
+
+// --- Destruction --------------------------------------------------------------------------
+
+void World::Destroy(SceneObject* object) {
+    if (!object || object->destroyPending_)
+        return;
+    MarkForDestroy(*object);
+    destroyObjects_.push_back(object);
+}
+
+void World::MarkForDestroy(SceneObject& object) {
+    object.destroyPending_ = true;
+    for (auto& component : object.components_)
+        component->destroyPending_ = true;
+    for (SceneObject* child : object.children_)
+        MarkForDestroy(*child);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroyPending_)
+        return;
+    component->destroyPending_ = true;
+    destroyComponents_.push_back(component);
+}
+
+void World::KeepAcrossLoads(SceneObject* object) {
+    PC_ASSERT(object != nullptr, "KeepAcrossLoads needs an object.");
+    PC_ASSERT(object->parent_ == nullptr,
+              "Only a root object can be kept across scene loads: detach it first.");
+    object->survivesLoads_ = true;
+}
+
+void World::EndOfFrame() {
+    // OnDestroyed may destroy more; keep going until nothing is left.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        DestroyNow(std::exchange(destroyObjects_, {}), std::exchange(destroyComponents_, {}));
+    }
+    if (hooksChanged_)
+        Compact();
+}
+
+void World::DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*> components) {
+    std::vector<SceneObject*> dying;
+    std::unordered_set<const SceneObject*> dyingSet;
+    auto collect = [&](auto& self, SceneObject* object) -> void {
+        if (!dyingSet.insert(object).second)
+            return;
+        object->destroyPending_ = true;
+        dying.push_back(object);
+        for (SceneObject* child : object->children_)
+            self(self, child);
+    };
+    for (SceneObject* object : objects)
+        collect(collect, object);
+    std::vector<Component*> dyingComponents;
+    for (SceneObject* object : dying) {
+        for (auto& component : object->components_)
+            dyingComponents.push_back(component.get());
+    }
+    for (Component* component : components) {
+        if (!dyingSet.contains(&component->object()))
+            dyingComponents.push_back(component);
+    }
+
+    // Hooks first, while everything still exists.
+    for (Component* component : dyingComponents) {
+        component->destroyPending_ = true;
+        StopRunning(*component);
+        scheduler_.StopRoutines(*component);
+        scheduler_.CancelAllInvokes(*component);
+    }
+    for (Component* component : dyingComponents) {
+        if (component->created_)
+            component->OnDestroyed();
+    }
+
+    // Then unlink and free.
+    std::unordered_set<const Component*> gone(dyingComponents.begin(), dyingComponents.end());
+    auto isGone = [&](const Component* component) { return gone.contains(component); };
+    std::erase_if(components_, isGone);
+    std::erase_if(physicsStep_, isGone);
+    std::erase_if(frame_, isGone);
+    std::erase_if(afterFrame_, isGone);
+    std::erase_if(firstActive_, [&](const Handle<Component>& h) { return !h || isGone(h.get()); });
+    for (Component* component : components) {
+        if (dyingSet.contains(&component->object()))
+            continue;
+        std::erase_if(component->object().components_,
+                      [&](const std::unique_ptr<Component>& owned) { return owned.get() == component; });
+    }
+    for (SceneObject* object : dying) {
+        if (object->parent_ && !dyingSet.contains(object->parent_))
+            std::erase(object->parent_->children_, object);
+    }
+    std::erase_if(objects_,
+                  [&](const std::unique_ptr<SceneObject>& owned) { return dyingSet.contains(owned.get()); });
+}
+
+void World::DestroyAllButSurvivors() {
+    std::vector<SceneObject*> roots;
+    for (const auto& object : objects_) {
+        if (!object->parent_ && !object->survivesLoads_)
+            roots.push_back(object.get());
+    }
+    for (SceneObject* root : roots)
+        MarkForDestroy(*root);
+    DestroyNow(std::move(roots), {});
+    EndOfFrame();
+}
+
+void World::DestroyEverything() {
+    std::vector<SceneObject*> roots;
+    for (const auto& object : objects_) {
+        if (!object->parent_)
+            roots.push_back(object.get());
+    }
+    for (SceneObject* root : roots)
+        MarkForDestroy(*root);
+    DestroyNow(std::move(roots), {});
+    destroyObjects_.clear();
+    destroyComponents_.clear();
+    scheduler_.Clear();
+}
+
+// --- Walks ----------------------------------------------------------------------------------
+
+void World::RunFirstActive() {
+    while (!firstActive_.empty()) {
+        std::vector<Handle<Component>> due = std::exchange(firstActive_, {});
+        for (const Handle<Component>& handle : due) {
+            Component* component = handle.get();
+            if (!component || component->started_ || component->destroyPending_)
+                continue;
+            if (!component->IsActiveAndEnabled())
+                continue;  // re-queued when it runs again
+            component->started_ = true;
+            component->OnFirstActive();
+        }
+    }
+}
+
+void World::Walk(std::vector<Component*>& list, unsigned bit, void (Component::*hook)()) {
+    // Components added during the walk join the next one.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = list[i];
+        if (!(component->hooks_ & bit) || !component->started_ || component->destroyPending_ ||
+            !component->running_ || !component->object_->activeInHierarchy_)
+            continue;
+        (component->*hook)();
+    }
+}
+
+void World::RunPhysicsStep() {
+    RunFirstActive();
+    Walk(physicsStep_, kHookPhysicsStep, &Component::OnPhysicsStep);
+}
+
+void World::RunFrame() {
+    Walk(frame_, kHookFrame, &Component::OnFrame);
+}
+
+void World::RunAfterFrame() {
+    Walk(afterFrame_, kHookAfterFrame, &Component::OnAfterFrame);
+}
+
+void World::NotifySceneLoaded() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = components_[i];
+        if (component->running_ && !component->destroyPending_ && component->object_->activeInHierarchy_)
+            component->OnSceneLoaded();
+    }
+}
+
+void World::Compact() {
+    hooksChanged_ = false;
+    std::erase_if(physicsStep_, [](const Component* c) { return !(c->hooks_ & kHookPhysicsStep); });
+    std::erase_if(frame_, [](const Component* c) { return !(c->hooks_ & kHookFrame); });
+    std::erase_if(afterFrame_, [](const Component* c) { return !(c->hooks_ & kHookAfterFrame); });
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+// The device's persistent key-value store: the only state kept between runs.
+// Values live in memory and are written to an SQLite database in one transaction per frame
+// (Engine calls CommitPending at the end of every frame), at every Save() and on close, so a
+// crash or a kill loses at most the current frame's changes.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace platform {
+
+class PersistentStore {
+public:
+    using Value = std::variant<std::int64_t, double, std::string>;
+
+    // An empty store that is not backed by a file (tests, and runs that must not touch disk).
+    PersistentStore();
+    ~PersistentStore();  // commits pending changes
+    PersistentStore(const PersistentStore&) = delete;
+    PersistentStore& operator=(const PersistentStore&) = delete;
+
+    // Opens (or creates) the database file. A file that cannot be read as our store (corrupt,
+    // not a database, wrong schema) is logged as an error and moved aside next to the original
+    // as "<name>.corrupt-<n>" (with its -wal/-shm companions), and a fresh store is started;
+    // it is never wiped. Returns nullptr with `error` set when even a fresh file cannot be made.
+    static std::unique_ptr<PersistentStore> Open(const std::filesystem::path& file, std::string* error);
+
+    // Reads fall back to the default when the key is missing or holds another kind of value.
+    std::int64_t GetInt(const std::string& key, std::int64_t fallback = 0) const;
+    double GetFloat(const std::string& key, double fallback = 0.0) const;
+    std::string GetString(const std::string& key, const std::string& fallback = {}) const;
+
+    void SetInt(const std::string& key, std::int64_t value);
+    void SetFloat(const std::string& key, double value);
+    void SetString(const std::string& key, const std::string& value);
+
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Writes every pending change now, durably (a full sync), and returns false on a write fault.
+    bool Save();
+    // Writes pending changes in one transaction if there are any; the end-of-frame commit.
+    bool CommitPending();
+
+    const std::map<std::string, Value>& All() const { return values_; }
+    bool HasPendingChanges() const { return !pending_.empty() || pendingDeleteAll_; }
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    struct Database;
+    void Put(const std::string& key, Value value);
+    bool Commit(bool durable);
+
+    std::map<std::string, Value> values_;
+    // Keys changed since the last commit; nullopt marks a deletion.
+    std::map<std::string, std::optional<Value>> pending_;
+    bool pendingDeleteAll_ = false;
+    // Set while commits fail, so a lasting fault is logged once rather than every frame.
+    bool commitFailing_ = false;
+    std::filesystem::path file_;
+    std::unique_ptr<Database> db_;
+};
+
+}  // namespace platform

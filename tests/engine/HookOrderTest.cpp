@@ -1,0 +1,130 @@
+// The order in which the engine calls component hooks over the phases of a scene.
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/Recorder.h"
+#include "tests/support/TestEngine.h"
+
+using engine_test::Journal;
+using engine_test::Recorder;
+using testing_support::TestEngine;
+using testing_support::TestEngineOptions;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+TestEngineOptions RecorderContent() {
+    TestEngineOptions options;
+    options.content = ENGINE_TEST_DATA;
+    options.registerGameTypes = false;
+    options.extraTypes = [](platform::ContentTypes& types) { types.Register<Recorder>(); };
+    return options;
+}
+
+Lines TakeJournal() {
+    return std::exchange(Journal(), {});
+}
+
+}  // namespace
+
+TEST(HookOrder, SceneLoadCreatesEverythingThenNotifiesThenStartsBeforeTheFirstStep) {
+    TestEngine t(RecorderContent());
+    Journal().clear();
+    ASSERT_TRUE(t->scenes().LoadNow(0));
+    EXPECT_EQ(TakeJournal(),
+              (Lines{"A:Created", "A:Enabled", "B:Created", "B:Enabled", "B child:Created", "B child:Enabled",
+                     "A:SceneLoaded", "B:SceneLoaded", "B child:SceneLoaded"}));
+
+    // 0.02 s frames: exactly one physics step per frame.
+    t.Frame(0.02f);
+    EXPECT_EQ(TakeJournal(), (Lines{"A:FirstActive", "B:FirstActive", "B child:FirstActive", "A:PhysicsStep",
+                                    "B:PhysicsStep", "B child:PhysicsStep", "A:Frame", "B:Frame",
+                                    "B child:Frame", "A:AfterFrame", "B:AfterFrame", "B child:AfterFrame"}));
+}
+
+TEST(HookOrder, PhysicsStepsFollowTheAccumulator) {
+    TestEngine t(RecorderContent());
+    ASSERT_TRUE(t->scenes().LoadNow(1));
+    auto countSteps = [&](float dt) {
+        Journal().clear();
+        t.Frame(dt);
+        return std::count(Journal().begin(), Journal().end(), "C:PhysicsStep");
+    };
+    EXPECT_EQ(countSteps(0.01f), 0);  // first frame: 0.01 s accumulated
+    EXPECT_EQ(countSteps(0.01f), 1);  // 0.02 s: one step
+    EXPECT_EQ(countSteps(0.05f), 2);  // 0.05 s: two steps, 0.01 s left over
+    EXPECT_EQ(countSteps(0.01f), 1);
+    t->time().SetTimeScale(0.5f);
+    EXPECT_EQ(countSteps(0.04f), 1);  // half speed: 0.02 s of game time
+    t->time().SetTimeScale(0.0f);
+    EXPECT_EQ(countSteps(0.1f), 0);  // paused
+}
+
+TEST(HookOrder, SceneLoadReplacesAllButSurvivorsAndNotifiesSurvivorsToo) {
+    TestEngine t(RecorderContent());
+    ASSERT_TRUE(t->scenes().LoadNow(0));
+    auto& keeper = t.world().CreateObject("Keeper");
+    keeper.AddComponent<Recorder>();
+    t.world().KeepAcrossLoads(&keeper);
+    t.Frame();
+    Journal().clear();
+
+    t->scenes().LoadScene(1);  // asked during a frame: carried out after it
+    EXPECT_TRUE(Journal().empty());
+    t.Frame();
+    Lines journal = TakeJournal();
+    auto at = [&](const std::string& line) {
+        return std::find(journal.begin(), journal.end(), line) - journal.begin();
+    };
+    // The old scene goes (disabled, then destroyed), the new one is created, then everyone
+    // still here hears of the load: the survivor first, as it was created first.
+    EXPECT_LT(at("A:AfterFrame"), at("A:Disabled"));
+    EXPECT_LT(at("A:Disabled"), at("A:Destroyed"));
+    EXPECT_LT(at("B child:Destroyed"), at("C:Created"));
+    EXPECT_LT(at("C:Enabled"), at("Keeper:SceneLoaded"));
+    EXPECT_LT(at("Keeper:SceneLoaded"), at("C:SceneLoaded"));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Keeper:Destroyed"), 0);
+    EXPECT_EQ(t->scenes().activeSceneName(), "Second");
+
+    t.Frame();
+    journal = TakeJournal();
+    EXPECT_EQ(journal.front(), "C:FirstActive");
+}
+
+TEST(HookOrder, RuntimeComponentsStartNextFrameAndDisableDestroyInOrder) {
+    TestEngine t(RecorderContent());
+    auto& object = t.world().CreateObject("X");
+    auto* recorder = object.AddComponent<Recorder>();
+    EXPECT_EQ(TakeJournal(), (Lines{"X:Created", "X:Enabled"}));
+
+    t.Frame(0.01f);  // no physics step yet
+    EXPECT_EQ(TakeJournal(), (Lines{"X:FirstActive", "X:Frame", "X:AfterFrame"}));
+
+    object.SetActive(false);
+    EXPECT_EQ(TakeJournal(), (Lines{"X:Disabled"}));
+    t.Frame(0.01f);
+    EXPECT_TRUE(TakeJournal().empty()) << "an inactive object gets no hooks";
+    object.SetActive(true);
+    EXPECT_EQ(TakeJournal(), (Lines{"X:Enabled"})) << "created and started only once";
+
+    platform::Handle<Recorder> handle = recorder;
+    t.world().Destroy(&object);
+    EXPECT_TRUE(handle) << "destruction waits for the end of the frame";
+    t.Frame(0.01f);
+    // A component being destroyed is skipped by the walks, then disabled and destroyed.
+    EXPECT_EQ(TakeJournal(), (Lines{"X:Disabled", "X:Destroyed"}));
+    EXPECT_FALSE(handle) << "a handle to a destroyed component reads as none";
+}
+
+TEST(HookOrder, ObjectsCreatedOnAnInactiveParentWaitForActivation) {
+    TestEngine t(RecorderContent());
+    auto& parent = t.world().CreateObject("P");
+    parent.SetActive(false);
+    auto& child = t.world().CreateObject("C", &parent);
+    child.AddComponent<Recorder>();
+    t.Frame(0.01f);
+    EXPECT_TRUE(TakeJournal().empty());
+    parent.SetActive(true);
+    t.Frame(0.005f);  // 0.015 s accumulated: still no physics step
+    EXPECT_EQ(TakeJournal(), (Lines{"C:Created", "C:Enabled", "C:FirstActive", "C:Frame", "C:AfterFrame"}));
+}

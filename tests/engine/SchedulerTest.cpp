@@ -1,0 +1,165 @@
+// Delayed calls by operation name and step-wise routines.
+
+#include <gtest/gtest.h>
+
+#include "platform/schedule/Routine.h"
+#include "tests/engine/Recorder.h"
+#include "tests/support/TestEngine.h"
+
+using engine_test::Journal;
+using engine_test::Recorder;
+using testing_support::TestEngine;
+
+namespace {
+
+TestEngine MakeEngine() {
+    testing_support::TestEngineOptions options;
+    options.registerGameTypes = false;
+    return TestEngine(options);
+}
+
+class Waiter : public platform::Component {
+public:
+    static constexpr std::string_view kTypeName = "Waiter";
+    std::vector<std::pair<std::string, double>> resumed;  // what, at which game time
+
+    platform::Routine WaitSeconds(double seconds) {
+        co_await platform::Seconds{seconds};
+        resumed.emplace_back("seconds", time().UnscaledNow());
+    }
+    platform::Routine WaitUnscaled(double seconds) {
+        co_await platform::UnscaledSeconds{seconds};
+        resumed.emplace_back("unscaled", time().UnscaledNow());
+    }
+    platform::Routine CountFrames(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            resumed.emplace_back("frame", static_cast<double>(time().FrameCount()));
+            co_await platform::NextFrame{};
+        }
+    }
+    platform::Routine CountSteps(int steps) {
+        for (int i = 0; i < steps; ++i) {
+            co_await platform::NextPhysicsStep{};
+            resumed.emplace_back("step", time().Now());
+        }
+    }
+};
+
+int Count(const std::string& line) {
+    return static_cast<int>(std::count(Journal().begin(), Journal().end(), line));
+}
+
+}  // namespace
+
+TEST(DelayedCalls, RunOnceAfterTheirDelayInScaledTime) {
+    TestEngine t = MakeEngine();
+    auto* r = t.world().CreateObject("R").AddComponent<Recorder>();
+    r->label = "R";
+    Journal().clear();
+    r->Invoke("Ping", 0.5f);
+    EXPECT_TRUE(r->IsInvoking("Ping"));
+    t.RunFor(0.45f);
+    EXPECT_EQ(Count("R:Ping"), 0);
+    t.RunFor(0.1f);
+    EXPECT_EQ(Count("R:Ping"), 1);
+    EXPECT_FALSE(r->IsInvoking("Ping"));
+    t.RunFor(1.0f);
+    EXPECT_EQ(Count("R:Ping"), 1);
+
+    t->time().SetTimeScale(0.5f);  // slow motion slows delayed calls
+    r->Invoke("Ping", 0.5f);
+    t.RunFor(0.9f);
+    EXPECT_EQ(Count("R:Ping"), 1);
+    t.RunFor(0.2f);
+    EXPECT_EQ(Count("R:Ping"), 2);
+}
+
+TEST(DelayedCalls, RepeatAndCancelByNameOrAll) {
+    TestEngine t = MakeEngine();
+    auto* r = t.world().CreateObject("R").AddComponent<Recorder>();
+    r->label = "R";
+    Journal().clear();
+    r->InvokeRepeating("Ping", 0.1f, 0.25f);
+    t.RunFor(0.8f);  // at 0.1, 0.35, 0.6
+    EXPECT_EQ(Count("R:Ping"), 3);
+    r->CancelInvoke("Ping");
+    t.RunFor(1.0f);
+    EXPECT_EQ(Count("R:Ping"), 3);
+
+    r->Invoke("Ping", 0.1f);
+    r->InvokeRepeating("Ping", 0.1f, 0.1f);
+    r->CancelInvoke();
+    t.RunFor(0.5f);
+    EXPECT_EQ(Count("R:Ping"), 3);
+}
+
+TEST(DelayedCalls, DieWithTheirComponent) {
+    TestEngine t = MakeEngine();
+    auto& object = t.world().CreateObject("R");
+    auto* r = object.AddComponent<Recorder>();
+    r->label = "R";
+    Journal().clear();
+    r->Invoke("Ping", 0.1f);
+    t.world().Destroy(&object);
+    t.RunFor(0.5f);
+    EXPECT_EQ(Count("R:Ping"), 0);
+}
+
+TEST(Routines, WaitSecondsOfScaledTimeUnderHalfSpeed) {
+    TestEngine t = MakeEngine();
+    auto* w = t.world().CreateObject("W").AddComponent<Waiter>();
+    t.Frame();
+    t->time().SetTimeScale(0.5f);
+    const double unscaledStart = t->time().UnscaledNow();
+    w->StartRoutine(w->WaitSeconds(1.0));
+    w->StartRoutine(w->WaitUnscaled(1.0));
+    t.RunFor(3.0f);
+    ASSERT_EQ(w->resumed.size(), 2u);
+    // Each resumes in the first frame at or past its time: within one frame of it.
+    EXPECT_EQ(w->resumed[0].first, "unscaled");
+    EXPECT_NEAR(w->resumed[0].second - unscaledStart, 1.0, 1.01 / 60.0);
+    EXPECT_EQ(w->resumed[1].first, "seconds");
+    EXPECT_NEAR(w->resumed[1].second - unscaledStart, 2.0, 1.01 / 60.0)
+        << "1 s of game time takes 2 s at half speed";
+}
+
+TEST(Routines, NextFrameAndNextPhysicsStep) {
+    TestEngine t = MakeEngine();
+    auto* w = t.world().CreateObject("W").AddComponent<Waiter>();
+    t.Frame();
+    const long long startFrame = t->time().FrameCount();
+    w->StartRoutine(w->CountFrames(3));  // runs to its first wait at once
+    ASSERT_EQ(w->resumed.size(), 1u);
+    t.Frames(3);
+    ASSERT_EQ(w->resumed.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(w->resumed[i].second, static_cast<double>(startFrame + i));
+    EXPECT_EQ(t->world().scheduler().RoutineCount(), 0u);
+
+    w->resumed.clear();
+    w->StartRoutine(w->CountSteps(2));
+    t.Frame(0.05f);  // two physics steps in one frame
+    EXPECT_EQ(w->resumed.size(), 2u);
+}
+
+TEST(Routines, StopAllAndDieWithTheirComponentOrObjectActivity) {
+    TestEngine t = MakeEngine();
+    auto& object = t.world().CreateObject("W");
+    auto* w = object.AddComponent<Waiter>();
+    t.Frame();
+    w->StartRoutine(w->WaitSeconds(0.1));
+    w->StopAllRoutines();
+    t.RunFor(0.5f);
+    EXPECT_TRUE(w->resumed.empty());
+
+    w->StartRoutine(w->WaitSeconds(0.1));
+    object.SetActive(false);
+    object.SetActive(true);
+    t.RunFor(0.5f);
+    EXPECT_TRUE(w->resumed.empty()) << "deactivating the object ends its routines";
+
+    w->StartRoutine(w->WaitSeconds(0.1));
+    t.world().Destroy(&object);
+    t.RunFor(0.5f);
+    EXPECT_EQ(t->world().scheduler().RoutineCount(), 0u);
+}

@@ -1,0 +1,140 @@
+// Scene objects: hierarchy, transforms, look-ups and destruction.
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/camera/Camera.h"
+#include "tests/engine/Recorder.h"
+#include "tests/support/TestEngine.h"
+
+using engine_test::Recorder;
+using testing_support::TestEngine;
+
+namespace {
+
+TestEngine MakeEngine() {
+    testing_support::TestEngineOptions options;
+    options.registerGameTypes = false;
+    return TestEngine(options);
+}
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+glm::quat Yaw(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+}
+
+}  // namespace
+
+TEST(Transform, WorldPoseFollowsTheParentChain) {
+    TestEngine t = MakeEngine();
+    auto& parent = t.world().CreateObject("Parent");
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalRotation(Yaw(90));
+    parent.SetLocalScale({2, 2, 2});
+    auto& child = t.world().CreateObject("Child", &parent);
+    child.SetLocalPosition({0, 0, 1});
+
+    // +z of the parent is world +x after a 90° yaw; scale doubles the offset.
+    ExpectNear(child.position(), {12, 0, 0});
+    ExpectNear(child.forward(), {1, 0, 0});
+
+    child.SetPosition({10, 5, 0});
+    ExpectNear(child.localPosition(), {0, 2.5f, 0});
+    ExpectNear(parent.InverseTransformPoint(parent.TransformPoint({1, 2, 3})), {1, 2, 3});
+
+    // Detaching keeps the world pose.
+    child.SetRotation(Yaw(45));
+    const glm::vec3 before = child.position();
+    child.SetParent(nullptr);
+    ExpectNear(child.position(), before);
+    EXPECT_NEAR(glm::angle(child.rotation() * glm::inverse(Yaw(45))), 0.0f, 1e-3f);
+    ExpectNear(child.localScale(), {2, 2, 2});
+}
+
+TEST(Transform, RotateLocalTurnsAboutTheObjectsOwnAxis) {
+    TestEngine t = MakeEngine();
+    auto& object = t.world().CreateObject("O");
+    object.SetRotation(Yaw(90));
+    object.RotateLocal({1, 0, 0}, 90);  // pitch down about its own right axis (world -z)
+    ExpectNear(object.forward(), {0, -1, 0});
+}
+
+TEST(World, LookUpsSeeOnlyActiveObjectsAndEnabledComponents) {
+    TestEngine t = MakeEngine();
+    auto& a = t.world().CreateObject("A");
+    a.SetTag("Player");
+    auto& b = t.world().CreateObject("B");
+    b.SetTag("Player");
+    auto* ra = a.AddComponent<Recorder>();
+    auto* rb = b.AddComponent<Recorder>();
+    EXPECT_EQ(t.world().FindWithTag("Player"), &a);
+    EXPECT_EQ(t.world().FindAllWithTag("Player").size(), 2u);
+    EXPECT_EQ(t.world().FindFirst<Recorder>(), ra);
+
+    a.SetActive(false);
+    EXPECT_EQ(t.world().FindWithTag("Player"), &b);
+    EXPECT_EQ(t.world().FindFirst<Recorder>(), rb);
+    rb->SetEnabled(false);
+    EXPECT_EQ(t.world().FindFirst<Recorder>(), nullptr);
+    EXPECT_EQ(b.GetComponent<Recorder>(), rb) << "the object's own look-up sees disabled components";
+
+    auto& child = t.world().CreateObject("Child", &b);
+    auto* camera = child.AddComponent<platform::Camera>();
+    EXPECT_EQ(b.GetComponentInChildren<platform::Camera>(), camera);
+    EXPECT_EQ(child.GetComponentInParent<Recorder>(), rb);
+    EXPECT_EQ(t.world().FindByPath("B/Child"), &child);
+    EXPECT_EQ(t.world().FindByPath("B/Nobody"), nullptr);
+}
+
+TEST(World, DestroyingAnObjectTakesItsChildrenAtTheEndOfTheFrame) {
+    TestEngine t = MakeEngine();
+    auto& parent = t.world().CreateObject("P");
+    auto& child = t.world().CreateObject("C", &parent);
+    platform::Handle<platform::SceneObject> parentHandle = &parent;
+    platform::Handle<platform::SceneObject> childHandle = &child;
+    platform::Handle<Recorder> component = child.AddComponent<Recorder>();
+
+    t.world().Destroy(&parent);
+    EXPECT_TRUE(childHandle);
+    EXPECT_TRUE(child.IsBeingDestroyed());
+    t.Frame();
+    EXPECT_FALSE(parentHandle);
+    EXPECT_FALSE(childHandle);
+    EXPECT_FALSE(component);
+    EXPECT_TRUE(t.world().objects().empty());
+}
+
+TEST(World, DestroyingOneComponentKeepsItsObject) {
+    TestEngine t = MakeEngine();
+    auto& object = t.world().CreateObject("O");
+    platform::Handle<Recorder> first = object.AddComponent<Recorder>();
+    auto* second = object.AddComponent<Recorder>();
+    t.world().Destroy(first.get());
+    EXPECT_EQ(object.GetComponent<Recorder>(), second) << "a component being destroyed is not found";
+    t.Frame();
+    EXPECT_FALSE(first);
+    EXPECT_EQ(object.components().size(), 1u);
+}
+
+TEST(Camera, ProjectsWorldPointsToPixelsWithYUp) {
+    TestEngine t = MakeEngine();
+    auto& object = t.world().CreateObject("Camera");
+    object.SetTag("MainCamera");
+    auto* camera = object.AddComponent<platform::Camera>();
+    EXPECT_EQ(platform::Camera::Main(t.world()), camera);
+
+    const glm::vec3 centre = camera->WorldToScreenPoint({0, 0, 10});
+    EXPECT_NEAR(centre.x, 270.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 480.0f, 1e-3f);
+    EXPECT_NEAR(centre.z, 10.0f, 1e-4f);
+    EXPECT_GT(camera->WorldToScreenPoint({0, 1, 10}).y, 480.0f);
+    EXPECT_GT(camera->WorldToScreenPoint({1, 0, 10}).x, 270.0f) << "+x is to the right";
+    // A point at the top edge of a 60° view at distance 10 lies tan(30°) * 10 up.
+    EXPECT_NEAR(camera->WorldToScreenPoint({0, std::tan(glm::radians(30.0f)) * 10.0f, 10}).y, 960.0f, 0.01f);
+}

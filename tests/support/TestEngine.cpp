@@ -1,0 +1,58 @@
+#include "tests/support/TestEngine.h"
+
+#include <unistd.h>
+#include <atomic>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "game/GameTypes.h"
+
+namespace testing_support {
+
+std::filesystem::path MinimalContent() {
+    return std::filesystem::path(PAINTCREW_TEST_DATA) / "minimal";
+}
+
+std::filesystem::path GameContent() {
+    return std::filesystem::path(PAINTCREW_CONTENT_DIR);
+}
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("paintcrew-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+TestEngine::TestEngine(TestEngineOptions options) {
+    platform::EngineConfig config;
+    config.contentDir = options.content;
+    config.dataDir = options.dataDir;
+    std::string error;
+    auto registerTypes = [&options](platform::ContentTypes& types) {
+        if (options.registerGameTypes)
+            game::RegisterGameTypes(types);
+        if (options.extraTypes)
+            options.extraTypes(types);
+    };
+    engine_ = platform::Engine::Create(config, registerTypes, &error);
+    if (!engine_) {
+        ADD_FAILURE() << "the test engine did not start: " << error;
+        std::abort();
+    }
+}
+
+void TestEngine::RunFor(float seconds, float dt) {
+    const double end = engine_->time().UnscaledNow() + seconds;
+    while (engine_->time().UnscaledNow() + 1e-6 < end)
+        engine_->RunFrame(dt);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,60 @@
+#pragma once
+// An engine for tests: in-memory store (unless a data folder is given), a content folder of
+// the test's choice, fixed 60 Hz frames.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Engine.h"
+
+namespace testing_support {
+
+// The small content project in tests/data/minimal: one empty scene "Empty".
+std::filesystem::path MinimalContent();
+// The game's real content folder.
+std::filesystem::path GameContent();
+// A fresh temporary folder, removed when the TempDir is destroyed.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct TestEngineOptions {
+    std::filesystem::path content = MinimalContent();
+    std::filesystem::path dataDir;  // empty: in-memory store
+    bool registerGameTypes = true;
+    // Test-only component and asset types, registered after the game's.
+    std::function<void(platform::ContentTypes&)> extraTypes;
+};
+
+class TestEngine {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    explicit TestEngine(TestEngineOptions options = {});
+    platform::Engine& engine() { return *engine_; }
+    platform::World& world() { return engine_->world(); }
+    platform::Engine* operator->() { return engine_.get(); }
+
+    void Frame(float dt = kFrame) { engine_->RunFrame(dt); }
+    void Frames(int count, float dt = kFrame) {
+        for (int i = 0; i < count; ++i)
+            engine_->RunFrame(dt);
+    }
+    // Runs frames until `seconds` of unscaled time have passed.
+    void RunFor(float seconds, float dt = kFrame);
+
+private:
+    std::unique_ptr<platform::Engine> engine_;
+};
+
+}  // namespace testing_support
