@@ -159,7 +159,8 @@ void HeadlessRunner::PrintSummary(const char* stoppedBy) const {
               << "  active scene: " << SceneLabel(content, engine_->scenes().activeSceneIndex()) << '\n'
               << "  stopped by: " << stoppedBy << '\n';
     if (script_)
-        std::cout << "  input events applied: " << script_->AppliedCount() << " of " << script_->events().size() << '\n';
+        std::cout << "  input events applied: " << script_->AppliedCount() << " of "
+                  << script_->events().size() << '\n';
 }
 
 }  // namespace app

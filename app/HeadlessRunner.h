@@ -15,7 +15,7 @@
 namespace app {
 
 class HeadlessRunner {
-  public:
+public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
     // A headless run needs an end; without --frames or --seconds it is this much game time.
     static constexpr double kDefaultSeconds = 10.0;
@@ -26,7 +26,7 @@ class HeadlessRunner {
     // reason is on stderr as "paintcrew: ...").
     int Run();
 
-  private:
+private:
     bool Start(std::string* error);
     bool StartScene(std::string* error);
     std::int64_t FrameLimit() const;

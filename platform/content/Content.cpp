@@ -548,26 +548,12 @@ bool Content::Loader::ReadFieldValue(const FieldInfo& field, void* target, const
 }
 
 SceneObject* Content::Loader::Find(const Scope& scope, std::string_view path) const {
-    SceneObject* at = nullptr;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t slash = std::min(path.find('/', start), path.size());
-        const std::string_view name = path.substr(start, slash - start);
-        if (!at) {
-            for (SceneObject* root : scope.roots) {
-                if (root->name() == name) {
-                    at = root;
-                    break;
-                }
-            }
-        } else {
-            at = at->FindChild(name);
-        }
-        if (!at)
-            return nullptr;
-        start = slash + 1;
+    const auto [rootName, rest] = SceneObject::SplitPath(path);
+    for (SceneObject* root : scope.roots) {
+        if (root->name() == rootName)
+            return root->FindDescendant(rest);
     }
-    return at;
+    return nullptr;
 }
 
 void Content::Loader::Resolve(Scope& scope) {

@@ -26,7 +26,7 @@ std::string Describe(const json& value) {
 
 // Checks one event; the first problem found is kept as "field: message".
 class EventReader {
-  public:
+public:
     explicit EventReader(const json& event) : event_(event) {}
 
     bool Read(ScriptedEvent& event) {
@@ -60,7 +60,7 @@ class EventReader {
 
     const std::string& problem() const { return problem_; }
 
-  private:
+private:
     bool Fail(const std::string& field, const std::string& message) {
         problem_ = field.empty() ? message : field + ": " + message;
         return false;

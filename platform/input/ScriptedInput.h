@@ -55,7 +55,7 @@ struct ScriptedEvent {
 };
 
 class ScriptedInput {
-  public:
+public:
     // Reads and checks the whole file. On any problem returns nullopt and `error` names the
     // file, the event index and the field.
     static std::optional<ScriptedInput> Load(const std::filesystem::path& file, std::string* error);
@@ -70,7 +70,7 @@ class ScriptedInput {
     const std::vector<ScriptedEvent>& events() const { return events_; }
     std::size_t AppliedCount() const { return next_; }
 
-  private:
+private:
     std::vector<ScriptedEvent> events_;
     std::size_t next_ = 0;
 };

@@ -89,6 +89,23 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
+SceneObject* SceneObject::FindDescendant(std::string_view path) {
+    SceneObject* at = this;
+    while (at && !path.empty()) {
+        const auto [name, rest] = SplitPath(path);
+        at = at->FindChild(name);
+        path = rest;
+    }
+    return at;
+}
+
+std::pair<std::string_view, std::string_view> SceneObject::SplitPath(std::string_view path) {
+    const std::size_t slash = path.find('/');
+    if (slash == std::string_view::npos)
+        return {path, {}};
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
 void SceneObject::SetLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
 }

@@ -42,6 +42,11 @@ public:
     const std::vector<SceneObject*>& children() const { return children_; }
     void SetParent(SceneObject* parent, bool keepWorldPose = true);
     SceneObject* FindChild(std::string_view name) const;  // direct children only
+    // Follows child names below this object: "Arm/Hand" is the child Arm's child Hand; an empty
+    // path is this object. Null when a name is missing.
+    SceneObject* FindDescendant(std::string_view path);
+    // Splits an object path "Root/Arm/Hand" into its first name and the rest ("Root", "Arm/Hand").
+    static std::pair<std::string_view, std::string_view> SplitPath(std::string_view path);
     SceneObject* root();
 
     // Transform: local values relative to the parent, world values derived from the chain.

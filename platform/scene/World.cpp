@@ -163,26 +163,12 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
 }
 
 SceneObject* World::FindByPath(std::string_view path) const {
-    SceneObject* at = nullptr;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t slash = std::min(path.find('/', start), path.size());
-        const std::string_view name = path.substr(start, slash - start);
-        if (!at) {
-            for (const auto& object : objects_) {
-                if (!object->parent_ && object->name_ == name && !object->destroyPending_) {
-                    at = object.get();
-                    break;
-                }
-            }
-        } else {
-            at = at->FindChild(name);
-        }
-        if (!at)
-            return nullptr;
-        start = slash + 1;
+    const auto [rootName, rest] = SceneObject::SplitPath(path);
+    for (const auto& object : objects_) {
+        if (!object->parent_ && !object->destroyPending_ && object->name_ == rootName)
+            return object->FindDescendant(rest);
     }
-    return at;
+    return nullptr;
 }
 
 // --- Destruction --------------------------------------------------------------------------

@@ -62,7 +62,7 @@ struct RunResult {
 // The binary with stdout and stderr going to files in `dir`, and `environment` overriding the
 // test's own variables (an empty value unsets one).
 class Process {
-  public:
+public:
     Process(const std::vector<std::string>& args, const fs::path& dir,
             const std::map<std::string, std::string>& environment = {})
         : out_(dir / "stdout.txt"), err_(dir / "stderr.txt") {
@@ -121,14 +121,14 @@ class Process {
         return result;
     }
 
-  private:
+private:
     fs::path out_, err_;
     pid_t pid_ = -1;
 };
 
 // A run on the game's content with its own data folder.
 class App : public ::testing::Test {
-  protected:
+protected:
     std::vector<std::string> With(std::vector<std::string> args) const {
         args.insert(args.begin(), {"--content", testing_support::GameContent().string(), "--data-dir",
                                    data_.path().string(), "--headless"});

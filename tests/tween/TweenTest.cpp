@@ -552,8 +552,7 @@ TEST_F(TweenTest, SteadyFramesAllocateNothing) {
     time.BeginFrame(kDt);
     tweens().Update(time);
 
-    testing_support::ResetAllocationCount();
-    testing_support::ArmAllocationCounting(true);
+    const std::uint64_t allocationsBefore = testing_support::AllocationCount();
     for (int frame = 0; frame < 100; ++frame) {
         time.BeginFrame(kDt);
         tweens().Update(time);
@@ -562,8 +561,7 @@ TEST_F(TweenTest, SteadyFramesAllocateNothing) {
                 tweens().KillAll(*objects[static_cast<std::size_t>(i)]);
         }
     }
-    testing_support::ArmAllocationCounting(false);
-    EXPECT_EQ(testing_support::AllocationsCounted(), 0);
+    EXPECT_EQ(testing_support::AllocationCount() - allocationsBefore, 0u);
     // 40 objects keep their endless moves and turns and their long scale; the floats ended at 3 s.
     EXPECT_EQ(tweens().ActiveCount(), 40u * 3u);
 }

@@ -1,12 +1,14 @@
 #pragma once
-// Counts heap allocations while armed. Linking CountingAllocator.cpp replaces the global
-// operator new and delete of the program; the definitions live in their own file so the
-// compiler never sees a replaced new and delete inlined into the same code.
+// Counts heap allocations. Linking CountingAllocator.cpp (the paintcrew_counting_allocator
+// object library) replaces every global operator new and delete of the program with counting
+// versions; the definitions live in their own file so the compiler never sees a replaced new
+// and delete inlined into the same code.
+
+#include <cstdint>
 
 namespace testing_support {
 
-void ArmAllocationCounting(bool armed);
-long AllocationsCounted();
-void ResetAllocationCount();
+// Allocations made since the program started: take the difference around the code measured.
+std::uint64_t AllocationCount();
 
 }  // namespace testing_support

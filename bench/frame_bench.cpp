@@ -1,0 +1,223 @@
+// The cost of one engine frame against the work the components themselves do in it.
+//
+//   Frame/Spinners     Engine::RunFrame with 1,000 objects, each with a component whose OnFrame
+//                      does a little arithmetic.
+//   DirectLoop/Spinners  the same 1,000 OnFrame calls in a plain loop (virtual calls through
+//                      the component pointers): what the frame would cost with no engine at all.
+//   Frame/Idle         1,000 objects whose component overrides no per-frame hook: after the
+//                      first frame they are off every walk.
+//   Frame/EmptyScene   the engine's own fixed cost per frame.
+//
+// Each frame benchmark counts heap allocations (global operator new is replaced below) after a
+// warm-up; a steady frame must make none. At the end the run prints the ratios, and exits 1 if
+// any steady frame allocated.
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TypeInfo.h"
+#include "tests/support/alloc/CountingAllocator.h"
+
+[[gnu::noinline]] void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+// --- The scene ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kObjects = 1000;
+constexpr int kWarmUpFrames = 5;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Turns at a steady rate: a trivial OnFrame that reads the frame time, as real ones do.
+class Spinner : public platform::Component {
+public:
+    static constexpr std::string_view kTypeName = "BenchSpinner";
+
+    // Public so the direct loop can call it as the world does.
+    void OnFrame() override {
+        angle += degreesPerSecond * time().DeltaTime();
+        if (angle >= 360.0f)
+            angle -= 360.0f;
+    }
+
+    float angle = 0.0f;
+    float degreesPerSecond = 90.0f;
+};
+
+// Overrides no per-frame hook.
+class Idle : public platform::Component {
+public:
+    static constexpr std::string_view kTypeName = "BenchIdle";
+};
+
+std::unique_ptr<platform::Engine> MakeEngine() {
+    platform::EngineConfig config;
+    config.contentDir = PAINTCREW_MINIMAL_CONTENT;  // dataDir stays empty: the store is in memory
+    std::string error;
+    auto engine = platform::Engine::Create(config, nullptr, &error);
+    if (!engine || !engine->scenes().LoadNow(0)) {
+        std::fprintf(stderr, "frame_bench: the engine did not start on %s: %s\n", PAINTCREW_MINIMAL_CONTENT,
+                     error.c_str());
+        std::exit(1);
+    }
+    return engine;
+}
+
+template <class T>
+std::vector<T*> Populate(platform::Engine& engine, int count) {
+    std::vector<T*> components;
+    components.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        platform::SceneObject& object = engine.world().CreateObject("Object " + std::to_string(i));
+        components.push_back(object.AddComponent<T>());
+    }
+    return components;
+}
+
+void WarmUp(platform::Engine& engine) {
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        engine.RunFrame(kFrame);
+}
+
+// Runs steady frames, counting what they allocate.
+void TimeFrames(benchmark::State& state, platform::Engine& engine) {
+    WarmUp(engine);
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = testing_support::AllocationCount();
+        engine.RunFrame(kFrame);
+        allocations += testing_support::AllocationCount() - before;
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+void Frame_Spinners(benchmark::State& state) {
+    auto engine = MakeEngine();
+    Populate<Spinner>(*engine, kObjects);
+    TimeFrames(state, *engine);
+}
+
+void DirectLoop_Spinners(benchmark::State& state) {
+    auto engine = MakeEngine();
+    std::vector<Spinner*> spinners = Populate<Spinner>(*engine, kObjects);
+    WarmUp(*engine);
+    for (auto _ : state) {
+        for (Spinner* spinner : spinners)
+            spinner->OnFrame();
+        benchmark::ClobberMemory();
+    }
+}
+
+void Frame_Idle(benchmark::State& state) {
+    auto engine = MakeEngine();
+    Populate<Idle>(*engine, kObjects);
+    TimeFrames(state, *engine);
+}
+
+void Frame_EmptyScene(benchmark::State& state) {
+    auto engine = MakeEngine();
+    TimeFrames(state, *engine);
+}
+
+BENCHMARK(Frame_Spinners);
+BENCHMARK(DirectLoop_Spinners);
+BENCHMARK(Frame_Idle);
+BENCHMARK(Frame_EmptyScene);
+
+// Prints as the console reporter does, and keeps each benchmark's time and allocation count
+// for the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    struct Result {
+        double time = 0.0;  // per iteration, in the benchmark's time unit (all use the default)
+        double allocationsPerFrame = 0.0;
+    };
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool isMedian = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string name = run.run_name.function_name;
+            if (!isMedian && (run.run_type != Run::RT_Iteration || results.contains(name)))
+                continue;
+            Result result;
+            result.time = run.GetAdjustedRealTime();
+            if (auto it = run.counters.find("allocs_per_frame"); it != run.counters.end())
+                result.allocationsPerFrame = it->second.value;
+            results[name] = result;
+        }
+    }
+
+    std::map<std::string, Result> results;
+};
+
+void PrintRatio(const RatioReporter& reporter, const char* what, const std::string& a, const std::string& b) {
+    const auto ia = reporter.results.find(a);
+    const auto ib = reporter.results.find(b);
+    if (ia == reporter.results.end() || ib == reporter.results.end() || ib->second.time <= 0.0)
+        return;
+    std::printf("%-62s %6.2fx  (%s / %s)\n", what, ia->second.time / ib->second.time, a.c_str(), b.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::Log::SetConsoleLevel(platform::LogLevel::Warning);  // scene loads would interleave the table
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // A zero count means something only if the counter sees allocations at all.
+    const std::uint64_t before = testing_support::AllocationCount();
+    std::string probe(100, 'x');
+    benchmark::DoNotOptimize(probe.data());
+    if (testing_support::AllocationCount() == before) {
+        std::fprintf(stderr, "frame_bench: the counting operator new is not in use\n");
+        return 1;
+    }
+
+    RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                 : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n");
+    PrintRatio(reporter, "frame of 1,000 OnFrame components vs. their calls in a loop:", "Frame_Spinners",
+               "DirectLoop_Spinners");
+    PrintRatio(reporter, "frame of 1,000 idle components vs. a frame of an empty scene:", "Frame_Idle",
+               "Frame_EmptyScene");
+    bool allocated = false;
+    for (const auto& [name, result] : reporter.results) {
+        if (name.starts_with("Frame_") && result.allocationsPerFrame > 0.0) {
+            std::printf("%s: a steady frame allocated %.3f times on average (it must not allocate)\n",
+                        name.c_str(), result.allocationsPerFrame);
+            allocated = true;
+        }
+    }
+    if (!allocated)
+        std::printf("steady frames allocated nothing\n");
+    return allocated ? 1 : 0;
+}
