@@ -53,6 +53,11 @@ int HeadlessRunner::Run() {
     if (options_.dumpStore)
         std::cout << StoreToJson(engine_->store()) << '\n';
     std::cout.flush();
+    if (!failedScenes_.empty()) {
+        std::cerr << "paintcrew: " << failedScenes_.size()
+                  << " scene load(s) failed for bad content during the run (see the log)\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -109,6 +114,8 @@ bool HeadlessRunner::Start(std::string* error) {
     }
     loads_ = platform::Subscription(engine_->scenes().sceneLoaded,
                                     [this](int index) { loadedScenes_.push_back(index); });
+    failedLoads_ = platform::Subscription(engine_->scenes().sceneLoadFailed,
+                                          [this](int index) { failedScenes_.push_back(index); });
     return StartScene(error);
 }
 
@@ -152,6 +159,8 @@ void HeadlessRunner::PrintSummary(const char* stoppedBy) const {
     std::cout << "run summary:\n";
     for (int index : loadedScenes_)
         std::cout << "  scene loaded: " << SceneLabel(content, index) << '\n';
+    for (int index : failedScenes_)
+        std::cout << "  scene not loaded (bad content): " << SceneLabel(content, index) << '\n';
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.3f (scaled %.3f)", time.UnscaledNow(), time.Now());
     std::cout << "  frames: " << framesRun_ << '\n'

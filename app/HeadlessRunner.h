@@ -22,8 +22,9 @@ public:
 
     explicit HeadlessRunner(Options options) : options_(std::move(options)) {}
 
-    // The process exit code: 0 after a full or signal-stopped run, 1 when start-up fails (the
-    // reason is on stderr as "paintcrew: ...").
+    // The process exit code: 0 after a full or signal-stopped run, 1 when start-up fails or a
+    // scene of the run could not be loaded for bad content (the reason is on stderr as
+    // "paintcrew: ...").
     int Run();
 
 private:
@@ -36,7 +37,9 @@ private:
     std::optional<platform::ScriptedInput> script_;
     std::unique_ptr<platform::Engine> engine_;
     platform::Subscription loads_;
+    platform::Subscription failedLoads_;
     std::vector<int> loadedScenes_;
+    std::vector<int> failedScenes_;
     std::int64_t frame_ = 0;  // the frame being run, counted from 0
     std::int64_t framesRun_ = 0;
 };

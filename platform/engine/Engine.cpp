@@ -63,6 +63,8 @@ void Engine::Shutdown() {
 void Engine::RunFrame(float unscaledDeltaTime) {
     World& world = *world_;
 
+    inFrameWork_ = true;
+
     // 1. Time and input for this frame.
     time_.BeginFrame(unscaledDeltaTime);
     input_.BeginFrame();
@@ -90,6 +92,7 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     world.RunAfterFrame();
 
     // 6. End of frame: destruction, a requested scene load, and the store's commit.
+    inFrameWork_ = false;
     world.EndOfFrame();
     scenes_->ApplyPendingLoad();
     store_->CommitPending();

@@ -65,6 +65,10 @@ public:
     const Screen& screen() const { return screen_; }
     const EngineConfig& config() const { return config_; }
 
+    // True while a frame's hooks, delayed calls, routines and tweens run: the scene must not be
+    // replaced then.
+    bool InFrameWork() const { return inFrameWork_; }
+
     // Called at the start of each frame after input is read (the scripted input, a window).
     void SetInputFeeder(std::function<void(Engine&)> feeder) { inputFeeder_ = std::move(feeder); }
 
@@ -85,6 +89,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     std::function<void(Engine&)> inputFeeder_;
+    bool inFrameWork_ = false;
 };
 
 }  // namespace platform

@@ -36,6 +36,9 @@ void SceneManager::ApplyPendingLoad() {
 }
 
 bool SceneManager::LoadNow(int buildIndex) {
+    PC_ASSERT(!engine_.InFrameWork() && !loading_,
+              "LoadNow replaces the scene at once and cannot run inside a frame or a load: call LoadScene, "
+              "which loads after the frame's work.");
     Content& content = engine_.content();
     World& world = engine_.world();
     std::vector<ContentError> errors;
@@ -45,6 +48,7 @@ bool SceneManager::LoadNow(int buildIndex) {
             Log::Error("[content] " + error.ToString());
         Log::Error("[scene] scene " + std::to_string(buildIndex) + " was not loaded: its content has " +
                    std::to_string(errors.size()) + " error(s)");
+        sceneLoadFailed.Fire(buildIndex);
         return false;
     }
     // The phases of a load: the old scene goes, the new one is created, then every component
@@ -53,8 +57,10 @@ bool SceneManager::LoadNow(int buildIndex) {
     activeIndex_ = buildIndex;
     activeName_ = content.SceneName(buildIndex);
     engine_.time().MarkSceneLoaded();
+    loading_ = true;
     world.Adopt(std::move(*staged));
     world.NotifySceneLoaded();
+    loading_ = false;
     ++loadsDone_;
     Log::Info("[scene] loaded " + activeName_ + " (build index " + std::to_string(buildIndex) + ")");
     sceneLoaded.Fire(buildIndex);

@@ -33,6 +33,8 @@ public:
 
     // After each load, with the build index (the app reports loads through it).
     Event<int> sceneLoaded;
+    // After a load that bad content stopped, with the build index.
+    Event<int> sceneLoadFailed;
 
 private:
     Engine& engine_;
@@ -40,6 +42,7 @@ private:
     int activeIndex_ = -1;
     std::string activeName_;
     int loadsDone_ = 0;
+    bool loading_ = false;
 };
 
 }  // namespace platform

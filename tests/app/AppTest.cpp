@@ -248,6 +248,31 @@ TEST_F(App, BadContentIsAStartUpFailure) {
     EXPECT_TRUE(run.err.starts_with("paintcrew: ")) << run.err;
 }
 
+TEST_F(App, ASceneThatFailsToLoadMidRunKeepsTheGameRunningButFailsTheRun) {
+    // A copy of the game's content whose first job has a field of the wrong type.
+    const fs::path content = output_.path() / "content";
+    fs::copy(testing_support::GameContent(), content, fs::copy_options::recursive);
+    const fs::path firstJob = content / "scenes" / "FirstJob.json";
+    std::string text = ReadFile(firstJob);
+    const std::string field = "\"debugMode\": false";
+    ASSERT_NE(text.find(field), std::string::npos);
+    text.replace(text.find(field), field.size(), "\"debugMode\": \"no\"");
+    std::ofstream(firstJob, std::ios::trunc) << text;
+
+    const RunResult run = Process({"--content", content.string(), "--data-dir", data_.path().string(),
+                                   "--headless", "--frames", "5"},
+                                  output_.path())
+                              .Wait();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("  scene not loaded (bad content): FirstJob (build index 2)\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  active scene: Boot (build index 0)\n"), std::string::npos) << run.out;
+    EXPECT_NE(
+        run.err.find("scenes/FirstJob.json: GameManager: GameManager.debugMode: expected true or false"),
+        std::string::npos)
+        << run.err;
+}
+
 TEST_F(App, PlaysScriptedInputFrameByFrame) {
     const fs::path input = output_.path() / "walk.json";
     std::ofstream(input) << R"([{"frame": 0, "joystick": [0, 1]},

@@ -138,3 +138,24 @@ TEST(Camera, ProjectsWorldPointsToPixelsWithYUp) {
     // A point at the top edge of a 60° view at distance 10 lies tan(30°) * 10 up.
     EXPECT_NEAR(camera->WorldToScreenPoint({0, std::tan(glm::radians(30.0f)) * 10.0f, 10}).y, 960.0f, 0.01f);
 }
+
+namespace {
+class LoadsNowInItsFrame : public platform::Component {
+public:
+    static constexpr std::string_view kTypeName = "LoadsNowInItsFrame";
+
+protected:
+    void OnFrame() override { engine().scenes().LoadNow(0); }
+};
+}  // namespace
+
+TEST(WorldDeathTest, ReplacingTheSceneDuringAFrameIsMisuseThatNamesTheFix) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            TestEngine t = MakeEngine();
+            t.world().CreateObject("X").AddComponent<LoadsNowInItsFrame>();
+            t.Frame();
+        },
+        "call LoadScene, which loads after the frame");
+}
