@@ -4,8 +4,10 @@
 // gives errors that name the file, the object path and the field, and then nothing of that
 // scene is made live.
 //
-//   content/project.json         {"scenes": ["scenes/Boot.json", ...], "layers": {"8": "Ground"}, "tags":
-//   [...]} content/scenes/NAME.json     {"objects": [OBJECT, ...]} content/templates/NAME.json  OBJECT
+//   content/project.json         {"scenes": ["scenes/Boot.json", ...],
+//                                 "layers": {"8": "Ground"}, "tags": ["Player", ...]}
+//   content/scenes/NAME.json     {"objects": [OBJECT, ...]}
+//   content/templates/NAME.json  OBJECT
 //   content/data/PATH.json       {"type": "PlayerLevel", FIELD: VALUE, ...}
 //
 //   OBJECT = {"name": "...", "tag": "...", "layer": "...", "active": true,
