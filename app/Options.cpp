@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "app/ParseWhole.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,13 +11,6 @@
 
 namespace app {
 namespace {
-
-template <class T>
-bool ParseWhole(std::string_view text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [at, failure] = std::from_chars(text.data(), end, out);
-    return failure == std::errc() && at == end;
-}
 
 // CLI11 validators return an empty string when the text is fine, else the message.
 std::string CheckFrames(const std::string& text) {

@@ -1,5 +1,7 @@
 #include "app/StoreSettings.h"
 
+#include "app/ParseWhole.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,13 +11,6 @@
 
 namespace app {
 namespace {
-
-template <class T>
-bool ParseWhole(std::string_view text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [at, failure] = std::from_chars(text.data(), end, out);
-    return failure == std::errc() && at == end;
-}
 
 // 'text', built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string(...).
 std::string Quoted(std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/ContentFiles.h"
 #include "platform/content/ListItems.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
@@ -17,14 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-// The value as the designer wrote it, cut short: messages quote it after "got".
-std::string Quote(const json& value) {
-    constexpr std::size_t kMax = 48;
-    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-    if (text.size() > kMax)
-        text = text.substr(0, kMax) + "...";
-    return text;
-}
+using content_files::Quote;
 
 void Expected(ContentContext& context, std::string_view what, const json& value) {
     context.Fail("expected " + std::string(what) + ", got " + Quote(value));

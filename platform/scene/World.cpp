@@ -56,26 +56,27 @@ void World::Adopt(std::vector<std::unique_ptr<SceneObject>> staged) {
 
 SceneObject* World::Instantiate(const TemplateRef& what, const glm::vec3& position, const glm::quat& rotation,
                                 SceneObject* parent) {
-    PC_ASSERT(what != nullptr,
-              "Instantiate needs a template: check that the template field is set in content.");
-    std::vector<std::unique_ptr<SceneObject>> staged = engine_.content().BuildTemplate(*what, *this);
+    std::vector<std::unique_ptr<SceneObject>> staged = StageCopy(what, parent);
     SceneObject* root = staged.front().get();
-    if (parent)
-        root->SetParent(parent, false);
     root->SetPositionAndRotation(position, rotation);
     Adopt(std::move(staged));
     return root;
 }
 
 SceneObject* World::Instantiate(const TemplateRef& what, SceneObject* parent) {
+    std::vector<std::unique_ptr<SceneObject>> staged = StageCopy(what, parent);
+    SceneObject* root = staged.front().get();
+    Adopt(std::move(staged));
+    return root;
+}
+
+std::vector<std::unique_ptr<SceneObject>> World::StageCopy(const TemplateRef& what, SceneObject* parent) {
     PC_ASSERT(what != nullptr,
               "Instantiate needs a template: check that the template field is set in content.");
     std::vector<std::unique_ptr<SceneObject>> staged = engine_.content().BuildTemplate(*what, *this);
-    SceneObject* root = staged.front().get();
     if (parent)
-        root->SetParent(parent, false);
-    Adopt(std::move(staged));
-    return root;
+        staged.front()->SetParent(parent, false);
+    return staged;
 }
 
 void World::Register(Component& component) {

@@ -78,6 +78,8 @@ private:
     friend class Component;
 
     void Register(Component& component);
+    // A staged copy of a template, its root under parent (keeping the template's local pose).
+    std::vector<std::unique_ptr<SceneObject>> StageCopy(const TemplateRef& what, SceneObject* parent);
     void Activate(SceneObject& object);    // object became active in the hierarchy
     void Deactivate(SceneObject& object);  // object stopped being active in the hierarchy
     void StartRunning(Component& component);
