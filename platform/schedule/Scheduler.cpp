@@ -52,7 +52,8 @@ void Scheduler::StartRoutine(Component& owner, Routine routine) {
               "again to get a new one.");
     routines_.push_back(RunningRoutine{&owner, &owner, coroutine, time_.FrameCount()});
     ++walking_;
-    Resume(routines_.back());  // runs until its first wait
+    if (!Resume(routines_.size() - 1))  // runs until its first wait
+        routines_.back().stopped = true;
     --walking_;
     Compact();
 }
@@ -70,10 +71,9 @@ std::size_t Scheduler::RoutineCount() const {
                                                   [](const RunningRoutine& r) { return !r.stopped; }));
 }
 
-bool Scheduler::Resume(RunningRoutine& entry) {
-    // Copy what we need: resuming may start routines and move the vector.
-    Routine::Handle coroutine = entry.coroutine;
-    const Component* key = entry.ownerKey;
+bool Scheduler::Resume(std::size_t index) {
+    // Resuming may start routines and move the vector: keep the index, not a reference.
+    Routine::Handle coroutine = routines_[index].coroutine;
     coroutine.resume();
     if (coroutine.done())
         return false;
@@ -82,11 +82,7 @@ bool Scheduler::Resume(RunningRoutine& entry) {
         wait.seconds += time_.Now();
     if (wait.kind == WaitKind::UnscaledSeconds)
         wait.seconds += time_.UnscaledNow();
-    // Find the entry again by its coroutine; it may have moved.
-    for (RunningRoutine& r : routines_) {
-        if (r.coroutine == coroutine && r.ownerKey == key)
-            r.armedFrame = time_.FrameCount();
-    }
+    routines_[index].armedFrame = time_.FrameCount();
     return true;
 }
 
@@ -110,7 +106,7 @@ void Scheduler::ResumeWhere(WaitKind kind) {
             continue;
         if (kind == WaitKind::UnscaledSeconds && time_.UnscaledNow() < wait.seconds)
             continue;
-        if (!Resume(routines_[i]))
+        if (!Resume(i))
             routines_[i].stopped = true;
     }
 }

@@ -57,7 +57,7 @@ private:
     };
 
     // Resumes a routine and records its next wait; returns false when it has finished.
-    bool Resume(RunningRoutine& routine);
+    bool Resume(std::size_t index);
     void ResumeWhere(WaitKind kind);
     void Compact();
 

@@ -31,6 +31,10 @@ public:
         co_await platform::UnscaledSeconds{seconds};
         resumed.emplace_back("unscaled", time().UnscaledNow());
     }
+    platform::Routine NoWait() {
+        resumed.emplace_back("ran", 0.0);
+        co_return;
+    }
     platform::Routine CountFrames(int frames) {
         for (int i = 0; i < frames; ++i) {
             resumed.emplace_back("frame", static_cast<double>(time().FrameCount()));
@@ -134,6 +138,10 @@ TEST(Routines, NextFrameAndNextPhysicsStep) {
     ASSERT_EQ(w->resumed.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(w->resumed[i].second, static_cast<double>(startFrame + i));
+    EXPECT_EQ(t->world().scheduler().RoutineCount(), 0u);
+
+    w->StartRoutine(w->NoWait());  // a routine that never waits runs to its end at once
+    EXPECT_EQ(w->resumed.back().first, "ran");
     EXPECT_EQ(t->world().scheduler().RoutineCount(), 0u);
 
     w->resumed.clear();
