@@ -16,11 +16,8 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
 }
 
 Camera* Camera::Main(const World& world) {
-    for (Camera* camera : world.FindAll<Camera>()) {
-        if (camera->object().CompareTag("MainCamera"))
-            return camera;
-    }
-    return nullptr;
+    return world.FindFirst<Camera>(
+        [](const Camera& camera) { return camera.object().CompareTag("MainCamera"); });
 }
 
 float Camera::Aspect() const {

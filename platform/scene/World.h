@@ -50,6 +50,9 @@ public:
     SceneObject* FindByPath(std::string_view path) const;  // "Root/Child/Grandchild", active or not
     template <class T>
     T* FindFirst() const;
+    // The first one for which `accept(T&)` is true.
+    template <class T, class Accept>
+    T* FindFirst(Accept accept) const;
     template <class T>
     std::vector<T*> FindAll() const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
@@ -109,6 +112,17 @@ T* World::FindFirst() const {
         if (!component->IsActiveAndEnabled())
             continue;
         if (auto* typed = dynamic_cast<T*>(component))
+            return typed;
+    }
+    return nullptr;
+}
+
+template <class T, class Accept>
+T* World::FindFirst(Accept accept) const {
+    for (Component* component : components_) {
+        if (!component->IsActiveAndEnabled())
+            continue;
+        if (auto* typed = dynamic_cast<T*>(component); typed && accept(*typed))
             return typed;
     }
     return nullptr;
