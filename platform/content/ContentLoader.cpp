@@ -400,17 +400,8 @@ TemplateRef Content::Loader::LoadTemplate(std::string_view name, const ContentEr
         Error(site, "template " + Quoted(name) + " contains itself: " + JoinNames(chain, " > "));
         return nullptr;
     }
-    if (failedTemplates_.contains(name)) {
-        if (from)
-            Error(site, "template " + Quoted(name) + " has errors (" + file + ")");
+    if (!Loadable("template", name, file, failedTemplates_, site, from))
         return nullptr;
-    }
-    std::error_code ignored;
-    if (!fs::is_regular_file(content_.root_ / file, ignored)) {
-        failedTemplates_.emplace(name);
-        Error(site, "no template " + Quoted(name) + " (" + file + " does not exist)");
-        return nullptr;
-    }
 
     const std::size_t errorsBefore = errors_.size();
     const std::size_t mark = cachedHere_.size();
@@ -430,11 +421,34 @@ TemplateRef Content::Loader::LoadTemplate(std::string_view name, const ContentEr
             return loaded;
         }
     }
-    Evict(mark);
-    failedTemplates_.emplace(name);
-    if (from)
-        Error(site, "template " + Quoted(name) + " has errors (" + file + ")");
+    Failed("template", name, file, failedTemplates_, mark, site, from);
     return nullptr;
+}
+
+bool Content::Loader::Loadable(std::string_view kind, std::string_view name, const std::string& file,
+                               std::set<std::string, std::less<>>& failed, const ContentError& site,
+                               const ContentError* from) {
+    if (failed.contains(name)) {
+        if (from)
+            Error(site, std::string(kind) + " " + Quoted(name) + " has errors (" + file + ")");
+        return false;
+    }
+    std::error_code ignored;
+    if (!fs::is_regular_file(content_.root_ / file, ignored)) {
+        failed.emplace(name);
+        Error(site, "no " + std::string(kind) + " " + Quoted(name) + " (" + file + " does not exist)");
+        return false;
+    }
+    return true;
+}
+
+void Content::Loader::Failed(std::string_view kind, std::string_view name, const std::string& file,
+                             std::set<std::string, std::less<>>& failed, std::size_t mark,
+                             const ContentError& site, const ContentError* from) {
+    Evict(mark);
+    failed.emplace(name);
+    if (from)
+        Error(site, std::string(kind) + " " + Quoted(name) + " has errors (" + file + ")");
 }
 
 const DataAsset* Content::Loader::LoadAsset(std::string_view name, const TypeInfo& type,
@@ -457,17 +471,8 @@ const DataAsset* Content::Loader::LoadAsset(std::string_view name, const TypeInf
     }
     if (const auto loading = loadingAssets_.find(name); loading != loadingAssets_.end())
         return ofType(loading->second.first, loading->second.second);
-    if (failedAssets_.contains(name)) {
-        if (from)
-            Error(site, "data asset " + Quoted(name) + " has errors (" + file + ")");
+    if (!Loadable("data asset", name, file, failedAssets_, site, from))
         return nullptr;
-    }
-    std::error_code ignored;
-    if (!fs::is_regular_file(content_.root_ / file, ignored)) {
-        failedAssets_.emplace(name);
-        Error(site, "no data asset " + Quoted(name) + " (" + file + " does not exist)");
-        return nullptr;
-    }
 
     const std::size_t errorsBefore = errors_.size();
     const std::size_t mark = cachedHere_.size();
@@ -501,10 +506,7 @@ const DataAsset* Content::Loader::LoadAsset(std::string_view name, const TypeInf
         }
     }
     if (errors_.size() != errorsBefore || !asset) {
-        Evict(mark);
-        failedAssets_.emplace(name);
-        if (from)
-            Error(site, "data asset " + Quoted(name) + " has errors (" + file + ")");
+        Failed("data asset", name, file, failedAssets_, mark, site, from);
         return nullptr;
     }
     const DataAsset* kept = asset.get();

@@ -74,6 +74,15 @@ private:
     void Resolve(Scope& scope);
     SceneObject* Find(const Scope& scope, std::string_view path) const;
     void Evict(std::size_t mark);
+    // Not known to have failed, and its file exists; else says why (a failure already reported
+    // is repeated only where it is referred to).
+    bool Loadable(std::string_view kind, std::string_view name, const std::string& file,
+                  std::set<std::string, std::less<>>& failed, const ContentError& site,
+                  const ContentError* from);
+    // Takes back what its check cached and remembers the failure.
+    void Failed(std::string_view kind, std::string_view name, const std::string& file,
+                std::set<std::string, std::less<>>& failed, std::size_t mark, const ContentError& site,
+                const ContentError* from);
 
     Content& content_;
     World& world_;
