@@ -1,7 +1,7 @@
 #include "platform/engine/Engine.h"
 
-#include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
+#include "platform/engine/PlatformTypes.h"
 
 namespace platform {
 
@@ -21,8 +21,7 @@ std::unique_ptr<Engine> Engine::Create(const EngineConfig& config,
         }
     }
     std::unique_ptr<Engine> engine(new Engine(config, std::move(store)));
-    engine->types_.Register<Camera>();
-    engine->types_.Register<AudioSource>();
+    RegisterPlatformTypes(engine->types_);
     if (registerTypes)
         registerTypes(engine->types_);
 

@@ -1,0 +1,16 @@
+#include "platform/engine/PlatformTypes.h"
+
+#include "platform/camera/Camera.h"
+#include "platform/content/Content.h"
+#include "platform/feedback/Audio.h"
+#include "platform/scene/TypeInfo.h"
+
+namespace platform {
+
+// The engine's own component and asset types, as content names them.
+void RegisterPlatformTypes(ContentTypes& types) {
+    types.Register<Camera>();
+    types.Register<AudioSource>();
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+// Renderers draw their object with a list of materials. Reading material()/materials() gives
+// the renderer its own copies first (later changes touch only this renderer), as setting a
+// shader property on one wall must not repaint the others; sharedMaterial() is the list as set.
+
+#include <string>
+#include <vector>
+
+#include "platform/render/Material.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+template <class T>
+class TypeBuilder;
+
+class Renderer : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Renderer";
+    static void Describe(TypeBuilder<Renderer>& type);
+
+    bool visible = true;
+    bool castShadows = true;
+
+    const std::vector<MaterialPtr>& sharedMaterials() const { return materials_; }
+    void SetSharedMaterials(std::vector<MaterialPtr> materials);
+    Material* sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front().get(); }
+    void SetSharedMaterial(MaterialPtr material);  // replaces element 0 (or adds it)
+
+    // This renderer's own copies (made on first call, kept after).
+    const std::vector<MaterialPtr>& materials();
+    Material* material();
+    void SetMaterials(std::vector<MaterialPtr> materials);  // taken as this renderer's own
+    void SetMaterial(MaterialPtr material);
+
+protected:
+    Renderer() = default;
+
+private:
+    std::vector<MaterialPtr> materials_;
+    bool ownCopies_ = false;
+};
+
+// A mesh: one of the built-in primitives ("Cube", "Sphere", "Cylinder", "Capsule", "Plane",
+// "Quad"), unit sized, scaled by the object's transform.
+class MeshRenderer final : public Renderer {
+public:
+    static constexpr std::string_view kTypeName = "MeshRenderer";
+    static void Describe(TypeBuilder<MeshRenderer>& type);
+    std::string mesh = "Cube";
+};
+
+}  // namespace platform
