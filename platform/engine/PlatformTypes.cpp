@@ -4,6 +4,7 @@
 #include "platform/content/Content.h"
 #include "platform/feedback/Audio.h"
 #include "platform/scene/TypeInfo.h"
+#include "platform/ui/Text.h"
 
 namespace platform {
 
@@ -11,6 +12,7 @@ namespace platform {
 void RegisterPlatformTypes(ContentTypes& types) {
     types.Register<Camera>();
     types.Register<AudioSource>();
+    types.Register<Text>();
 }
 
 }  // namespace platform

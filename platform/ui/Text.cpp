@@ -1,0 +1,15 @@
+#include "platform/ui/Text.h"
+
+#include "platform/scene/TypeInfo.h"
+
+namespace platform {
+
+void Text::Describe(TypeBuilder<Text>& type) {
+    type.Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("color", &Text::color)
+        .Field("alignment", &Text::alignment)
+        .Field("bold", &Text::bold);
+}
+
+}  // namespace platform
