@@ -1,8 +1,13 @@
 #include "platform/engine/PlatformTypes.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/content/Content.h"
 #include "platform/feedback/Audio.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/ui/Text.h"
 
@@ -13,6 +18,11 @@ void RegisterPlatformTypes(ContentTypes& types) {
     types.Register<Camera>();
     types.Register<AudioSource>();
     types.Register<Text>();
+    types.Register<Material>();
+    types.Register<MeshRenderer>();
+    types.Register<LineRenderer>();
+    types.Register<ParticleSystem>();
+    types.Register<Animator>();
 }
 
 }  // namespace platform

@@ -1,0 +1,108 @@
+#include "app/WindowRunner.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/GameSession.h"
+#include "app/StopSignal.h"
+#include "platform/core/Log.h"
+#include "platform/window/WindowLoop.h"
+
+namespace app {
+
+int WindowRunner::Run() {
+    platform::WindowLoopOptions loopOptions;
+    loopOptions.window.width = options_.screen.width;
+    loopOptions.window.height = options_.screen.height;
+    if (const char* m = std::getenv("PC_MSAA"))
+        loopOptions.renderer.msaaSamples = std::atoi(m);
+    if (const char* m = std::getenv("PC_SHADOW"))
+        loopOptions.renderer.shadowMapSize = std::atoi(m);
+    std::string error;
+    std::unique_ptr<platform::WindowLoop> loop = platform::WindowLoop::Open(loopOptions, &error);
+    if (!loop) {
+        std::cerr << "paintcrew: " << error << " (use --headless to run without a window)\n";
+        return 1;
+    }
+    const platform::PixelSize drawable = loop->drawableSize();
+    GameSession session(options_);
+    if (!session.Start(platform::Screen{drawable.width, drawable.height}, &error)) {
+        std::cerr << "paintcrew: " << error << '\n';
+        return 1;
+    }
+    for (const ScreenshotOption& shot : options_.screenshots)
+        loop->RequestScreenshot(platform::ScreenshotRequest{shot.frame, shot.file});
+
+    platform::Engine& engine = session.engine();
+    std::function<void(platform::Engine&)> script;
+    if (session.hasScript())
+        script = [&session, &loop](platform::Engine& e) { session.FeedScript(e, loop->framesRun()); };
+    loop->Attach(engine, std::move(script));
+
+    const char* stoppedBy = "frame limit";
+    while (true) {
+        if (StopRequested())
+            break;
+        if (LimitReached(loop->framesRun(), engine.time().UnscaledNow()))
+            break;
+        if (!loop->RunFrame(engine)) {
+            stoppedBy = "window closed";
+            break;
+        }
+    }
+    if (const int signal = StopRequested()) {
+        stoppedBy = SignalName(signal);
+        platform::Log::Info(std::string("[app] stopped by ") + stoppedBy + " after " +
+                            std::to_string(loop->framesRun()) + " frame(s)");
+    }
+    const int code = session.End(stoppedBy, loop->framesRun(),
+                                 [this, &loop](std::ostream& out) { PrintFrameSummary(*loop, out); });
+    if (ScreenshotsMissing(*loop))
+        return 1;
+    return code;
+}
+
+bool WindowRunner::LimitReached(std::int64_t framesRun, double gameSeconds) const {
+    if (options_.frames)
+        return framesRun >= *options_.frames;
+    if (options_.seconds)
+        return gameSeconds + 1e-9 >= *options_.seconds;
+    return false;
+}
+
+bool WindowRunner::ScreenshotsMissing(const platform::WindowLoop& loop) const {
+    bool missing = false;
+    for (const platform::ScreenshotResult& shot : loop.screenshots()) {
+        if (!shot.taken) {
+            std::cerr << "paintcrew: no screenshot of frame " << shot.request.frame
+                      << ": the run ended after " << loop.framesRun() << " frame(s)\n";
+            missing = true;
+        } else if (!shot.error.empty()) {
+            std::cerr << "paintcrew: the screenshot of frame " << shot.request.frame
+                      << " was not written: " << shot.error << '\n';
+            missing = true;
+        }
+    }
+    return missing;
+}
+
+void WindowRunner::PrintFrameSummary(const platform::WindowLoop& loop, std::ostream& out) const {
+    const platform::FrameSummary summary = loop.stats().Summarize();
+    const platform::PixelSize size = loop.window().drawableSize();
+    char line[160];
+    out << "  window: " << size.width << "x" << size.height << " pixels, vsync "
+        << (loop.window().vsync() ? "on" : "off (paced to 60 Hz)") << '\n';
+    std::snprintf(line, sizeof line, "  median frame time: %.2f ms (work %.2f ms, worst work %.2f ms)\n",
+                  summary.medianFrameMs, summary.medianWorkMs, summary.worstWorkMs);
+    out << line;
+    std::snprintf(line, sizeof line, "  draw calls per frame: median %.0f (max %d)\n",
+                  summary.medianDrawCalls, summary.maxDrawCalls);
+    out << line;
+    for (const platform::ScreenshotResult& shot : loop.screenshots()) {
+        if (shot.taken && shot.error.empty())
+            out << "  screenshot: frame " << shot.request.frame << " -> " << shot.request.file.string()
+                << '\n';
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#pragma once
+// The game's window with its OpenGL 3.3 core context (SDL2). Sizes are in pixels of the
+// drawable (on a high-DPI screen that is more than the window's size in points). F11 switches
+// fullscreen. SDL stays inside platform/window's sources; the raw handles are offered as opaque
+// pointers for the interface toolkit's backend.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+namespace platform {
+
+class Input;
+
+struct WindowOptions {
+    std::string title = "Paint Crew";
+    int width = 540;  // points; shrunk to fit a smaller screen, keeping the shape
+    int height = 960;
+    bool resizable = true;
+    bool vsync = true;
+};
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
+class Window {
+public:
+    // True when an X11 or Wayland display is named in the environment.
+    static bool DisplayAvailable();
+    // Opens the window and makes its context current. nullptr with the reason in `error`.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    PixelSize drawableSize() const;
+    // Drawable pixels per window point (2 on a typical high-DPI screen).
+    float pixelsPerPoint() const;
+    bool vsync() const { return vsync_; }
+    bool fullscreen() const;
+    void ToggleFullscreen();
+    void Swap();
+
+    // Hooks that see every event before the input translation (an interface toolkit's backend).
+    using EventHook = std::function<void(const SDL_Event&)>;
+    void AddEventHook(EventHook hook) { hooks_.push_back(std::move(hook)); }
+    // What turns an event into game input; the window's own minimal translation by default.
+    using InputTranslator = std::function<void(const SDL_Event&, Input&)>;
+    void SetInputTranslator(InputTranslator translator) { translator_ = std::move(translator); }
+
+    // Handles every waiting event: hooks, F11, closing, then the translation into `input`.
+    void PollEvents(Input& input);
+    bool closeRequested() const { return closeRequested_; }
+
+    void* nativeWindow() const;  // SDL_Window*
+    void* glContext() const;     // SDL_GLContext
+
+private:
+    struct Native;
+    Window();
+    std::unique_ptr<Native> native_;
+    std::vector<EventHook> hooks_;
+    InputTranslator translator_;
+    bool vsync_ = false;
+    bool closeRequested_ = false;
+};
+
+}  // namespace platform
