@@ -11,8 +11,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr std::array<std::string_view, 6> kNames{"Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad"};
 
-// Smooth round shapes without looking faceted; characters are built from many of them.
-constexpr int kSegments = 32;
+// Round enough to shade smoothly, few enough triangles for characters built from dozens of them.
+constexpr int kSegments = 24;
 
 void AddTriangle(MeshData& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     const glm::vec3 pa = mesh.vertices[a].position;

@@ -10,10 +10,10 @@ namespace platform::gfx {
 struct RenderLook {
     glm::vec3 towardsSun = glm::normalize(glm::vec3(-0.45f, 1.0f, -0.55f));
     glm::vec3 sunColor{1.0f, 0.95f, 0.86f};
-    float sunStrength = 1.15f;
+    float sunStrength = 0.9f;
     glm::vec3 skyLight{0.70f, 0.82f, 1.0f};      // ambient from above
     glm::vec3 groundLight{0.92f, 0.78f, 0.62f};  // warm bounce from below
-    float ambientStrength = 0.62f;
+    float ambientStrength = 0.5f;
     float rimStrength = 0.28f;
     float shadowStrength = 0.62f;  // how much of the sun a shadow takes away
 

@@ -10,8 +10,9 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uFogStart;
 
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 ToDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// Gamma 2 instead of 2.2: the same look for a square and a square root instead of two powers.
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 
 // Haze grows with distance past the start, squared so near things stay crisp.
 float FogAmount(float distance) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <epoxy/gl.h>
-#include <glm/exponential.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/camera/Camera.h"
@@ -72,8 +71,9 @@ void SetMat4(GlProgram& program, const char* name, const glm::mat4& value) {
 void SetVec3(GlProgram& program, const char* name, const glm::vec3& value) {
     glUniform3fv(program.Uniform(name), 1, glm::value_ptr(value));
 }
+// As the shaders' ToLinear.
 glm::vec3 Linear(const glm::vec3& display) {
-    return glm::pow(display, glm::vec3(2.2f));
+    return display * display;
 }
 
 void SetFloat(GlProgram& program, const char* name, float value) {

@@ -73,8 +73,10 @@ TEST(Primitives, AreUnitSizedWithUnitNormalsAndOutwardWinding) {
             EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3;
         }
         if (shape.volume > 0.0f) {
-            // A hole or an inward face would show in the enclosed volume.
-            EXPECT_NEAR(SignedVolume(*mesh), shape.volume, shape.volume * 0.02f);
+            // A hole or an inward face would show in the enclosed volume; facets cut a little
+            // inside the round surface, never outside it.
+            EXPECT_LE(SignedVolume(*mesh), shape.volume * 1.001f);
+            EXPECT_GE(SignedVolume(*mesh), shape.volume * 0.95f);
         }
     }
 }
