@@ -120,6 +120,10 @@ void Window::ToggleFullscreen() {
         Log::Warning(std::string("[window] cannot switch fullscreen: ") + SDL_GetError());
 }
 
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(native_->window, std::max(width, 1), std::max(height, 1));
+}
+
 void Window::Swap() {
     SDL_GL_SwapWindow(native_->window);
 }

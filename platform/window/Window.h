@@ -45,6 +45,8 @@ public:
     bool vsync() const { return vsync_; }
     bool fullscreen() const;
     void ToggleFullscreen();
+    // A new size in points, as the player could drag it to.
+    void SetSize(int width, int height);
     void Swap();
 
     // Hooks that see every event before the input translation (an interface toolkit's backend).

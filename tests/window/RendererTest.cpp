@@ -15,6 +15,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/window/SyntheticEvents.h"
 #include "platform/window/WindowLoop.h"
 #include "tests/support/TestEngine.h"
 
@@ -232,6 +233,48 @@ TEST_F(Drawing, WithoutACameraOnlyTheSkyIsDrawnAndThatIsSaidOnce) {
     // One colour everywhere.
     EXPECT_EQ(std::vector<std::uint8_t>(first.rgba.begin(), first.rgba.begin() + 4),
               std::vector<std::uint8_t>(first.rgba.end() - 4, first.rgba.end()));
+}
+
+TEST_F(Drawing, TheLoopFollowsTheWindowSizeTakesScreenshotsAndEndsAtTheCloseButton) {
+    AddCamera({0, 2, -5}, {15, 0, 0});
+    AddMesh("Cube", MakeMaterial("Lit", {0.9f, 0.1f, 0.1f, 1}), {0, 0.5f, 0});
+    loop_->Attach(t.engine());
+    const std::filesystem::path small = content_.path() / "small.png", large = content_.path() / "large.png";
+    loop_->RequestScreenshot({1, small});
+    loop_->RequestScreenshot({2, large});
+    EXPECT_TRUE(loop_->RunFrame(t.engine()));
+    EXPECT_EQ(t->screen().width, size_.width);
+    EXPECT_EQ(t->screen().height, size_.height);
+    EXPECT_TRUE(loop_->RunFrame(t.engine()));
+
+    // A bigger window: the game sees the new size before its next frame.
+    loop_->window().SetSize(size_.width * 2, size_.height * 3 / 2);
+    EXPECT_TRUE(loop_->RunFrame(t.engine()));
+    const platform::PixelSize full = loop_->drawableSize();
+    ASSERT_GT(full.width, size_.width);
+    EXPECT_EQ(t->screen().width, full.width);
+    EXPECT_EQ(t->screen().height, full.height);
+    EXPECT_TRUE(loop_->RunFrame(t.engine()));
+
+    for (const auto& [file, expected] : {std::pair{small, size_}, std::pair{large, full}}) {
+        std::string error;
+        const std::optional<Image> shot = platform::gfx::ReadPng(file, &error);
+        ASSERT_TRUE(shot.has_value()) << error;
+        EXPECT_EQ(shot->width, expected.width);
+        EXPECT_EQ(shot->height, expected.height);
+        // The cube is in the middle of the picture at either size.
+        const std::uint8_t* middle = &shot->rgba[(static_cast<std::size_t>(shot->height / 2) * shot->width +
+                                                  static_cast<std::size_t>(shot->width / 2)) *
+                                                 4];
+        EXPECT_TRUE((Rgb{middle[0] / 255.0f, middle[1] / 255.0f, middle[2] / 255.0f}.Red())) << file;
+    }
+    ASSERT_EQ(loop_->screenshots().size(), 2u);
+    EXPECT_TRUE(loop_->screenshots()[1].taken);
+    EXPECT_TRUE(loop_->screenshots()[1].error.empty());
+    EXPECT_EQ(loop_->stats().count(), 4);
+
+    platform::synthetic::CloseRequest(loop_->window());
+    EXPECT_FALSE(loop_->RunFrame(t.engine()));
 }
 
 }  // namespace
