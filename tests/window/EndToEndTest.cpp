@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/gfx/PngFile.h"
 #include "tests/support/TestEngine.h"
@@ -106,6 +107,33 @@ TEST_F(EndToEnd, FortyMoreCubesOfTheSameMaterialAddNoDrawCalls) {
     const double calls = SummaryNumber(one.out, "  draw calls per frame: median ");
     EXPECT_GT(calls, 0.0) << one.out;
     EXPECT_EQ(SummaryNumber(many.out, "  draw calls per frame: median "), calls) << many.out;
+}
+
+// Every renderer in the scene file, children included.
+int CountRenderers(const nlohmann::json& object) {
+    int count = 0;
+    for (const nlohmann::json& component : object.value("components", nlohmann::json::array()))
+        count += component.value("type", "") == "MeshRenderer" ? 1 : 0;
+    for (const nlohmann::json& child : object.value("children", nlohmann::json::array()))
+        count += CountRenderers(child);
+    return count;
+}
+
+TEST_F(EndToEnd, AYardOfCharactersHouseAndTreesDrawsInAFewCalls) {
+    std::ifstream file(fs::path(WINDOW_TEST_CONTENT) / "scenes" / "Yard.json");
+    const nlohmann::json scene = nlohmann::json::parse(file);
+    int renderers = 0;
+    for (const nlohmann::json& object : scene["objects"])
+        renderers += CountRenderers(object);
+    ASSERT_GT(renderers, 50);
+
+    const ProcessResult run = RunInWindow(
+        {"--scene", "Yard", "--frames", "60", "--screenshot", "50:" + (kArtefacts / "yard.png").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // Drawn one by one, each renderer would cost a call in the main pass and one in the shadow pass.
+    const double calls = SummaryNumber(run.out, "  draw calls per frame: median ");
+    EXPECT_GT(calls, 0.0) << run.out;
+    EXPECT_LT(calls, renderers / 3.0) << run.out;
 }
 
 TEST_F(EndToEnd, AScreenshotTheRunNeverReachesIsAFailure) {
