@@ -32,30 +32,6 @@ ShapeKind KindOf(const Collider& collider) {
     return ShapeKind::Box;
 }
 
-ShapeKey KeyOf(const Collider& collider, ShapeKind kind) {
-    ShapeKey key;
-    key.kind = kind;
-    key.center = collider.center;
-    key.isTrigger = collider.isTrigger;
-    key.friction = collider.friction;
-    switch (kind) {
-        case ShapeKind::Box:
-            key.size = static_cast<const BoxCollider&>(collider).size;
-            break;
-        case ShapeKind::Sphere:
-            key.radius = static_cast<const SphereCollider&>(collider).radius;
-            break;
-        case ShapeKind::Capsule: {
-            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-            key.radius = capsule.radius;
-            key.height = capsule.height;
-            key.direction = capsule.direction;
-            break;
-        }
-    }
-    return key;
-}
-
 ScaledShape Scale(const ShapeKey& key, const glm::vec3& scale, std::string* problem) {
     const glm::vec3 s = glm::abs(scale);
     ScaledShape shape;

@@ -2,19 +2,24 @@
 // What a collider's fields and its object's scale make of its shape, shared by the Bullet shapes
 // and the world bounds. Private to platform/physics.
 
+#include <cstring>
 #include <string>
 
 #include <glm/vec3.hpp>
 
+#include "platform/physics/Collider.h"
+
 class btCollisionShape;
 
-namespace platform {
-
-class Collider;
-
-namespace physics_detail {
+namespace platform::physics_detail {
 
 enum class ShapeKind { Box, Sphere, Capsule };
+
+// Bit for bit: cheaper than comparing floats, and a NaN that stays put is no change.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 ShapeKind KindOf(const Collider& collider);
 
@@ -28,10 +33,37 @@ struct ShapeKey {
     glm::vec3 center{0.0f};
     bool isTrigger = false;
     float friction = 0.5f;
-    friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+    friend bool operator==(const ShapeKey& a, const ShapeKey& b) {
+        return a.kind == b.kind && SameBits(a.size, b.size) && SameBits(a.radius, b.radius) &&
+               SameBits(a.height, b.height) && a.direction == b.direction && SameBits(a.center, b.center) &&
+               a.isTrigger == b.isTrigger && SameBits(a.friction, b.friction);
+    }
 };
 
-ShapeKey KeyOf(const Collider& collider, ShapeKind kind);
+// Read before every step and query: kept inline.
+inline ShapeKey KeyOf(const Collider& collider, ShapeKind kind) {
+    ShapeKey key;
+    key.kind = kind;
+    key.center = collider.center;
+    key.isTrigger = collider.isTrigger;
+    key.friction = collider.friction;
+    switch (kind) {
+        case ShapeKind::Box:
+            key.size = static_cast<const BoxCollider&>(collider).size;
+            break;
+        case ShapeKind::Sphere:
+            key.radius = static_cast<const SphereCollider&>(collider).radius;
+            break;
+        case ShapeKind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            key.radius = capsule.radius;
+            key.height = capsule.height;
+            key.direction = capsule.direction;
+            break;
+        }
+    }
+    return key;
+}
 
 // The shape in world units: the key's dimensions times the object's scale (absolute values);
 // its centre is placed by the object's transform.
@@ -50,5 +82,4 @@ ScaledShape Scale(const ShapeKey& key, const glm::vec3& scale, std::string* prob
 // A new Bullet shape, owned by the caller.
 btCollisionShape* MakeShape(const ScaledShape& shape);
 
-}  // namespace physics_detail
-}  // namespace platform
+}  // namespace platform::physics_detail

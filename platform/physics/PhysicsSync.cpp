@@ -39,7 +39,7 @@ BodySettings SettingsOf(const RigidBody& body) {
 }  // namespace
 
 void PhysicsWorld::Impl::Sync() {
-    if (owner.gravity != appliedGravity_) {
+    if (!SameBits(owner.gravity, appliedGravity_)) {
         appliedGravity_ = owner.gravity;
         world_->setGravity(ToBt(appliedGravity_));
     }
@@ -124,7 +124,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
         const glm::mat4 matrix = object.LocalToWorld();
         const glm::vec3 scale(glm::length(glm::vec3(matrix[0])), glm::length(glm::vec3(matrix[1])),
                               glm::length(glm::vec3(matrix[2])));
-        if (scale != state.scale) {
+        if (!SameBits(scale, state.scale)) {
             state.scale = scale;
             state.shapeDirty = true;
         }

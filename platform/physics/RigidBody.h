@@ -1,9 +1,10 @@
 #pragma once
 // A rigid body: dynamic (moved by its velocity and gravity), kinematic (follows its object's
 // transform, pushing dynamic bodies out of the way) or, without one, a static collider. Its
-// colliders are those on its object and below, down to the next rigid body. A dynamic body's
-// object is moved by the physics step; moving that object directly teleports the body and
-// keeps its velocity.
+// colliders are those on its object and below, down to the next rigid body; its solid ones
+// make one shape, which meets other colliders by the layer of the body's object (queries still
+// see each collider on its own layer). A dynamic body's object is moved by the physics step;
+// moving that object directly teleports the body and keeps its velocity. Bodies never sleep.
 
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/physics/PhysicsShapes.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform::physics_detail {
@@ -31,8 +32,8 @@ ChainChange Compare(const SceneObject& object, const Chain& chain) {
         if (i == chain.size() || chain[i].object != at)
             return ChainChange::Reparented;
         const ChainLink& link = chain[i];
-        if (link.position != at->localPosition() || link.rotation != at->localRotation() ||
-            link.scale != at->localScale())
+        if (!SameBits(link.position, at->localPosition()) || !SameBits(link.rotation, at->localRotation()) ||
+            !SameBits(link.scale, at->localScale()))
             change = ChainChange::Moved;
     }
     return i == chain.size() ? change : ChainChange::Reparented;
