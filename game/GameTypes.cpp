@@ -2,6 +2,8 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/input/GestureHandler.h"
+#include "game/input/InputHandler.h"
 #include "game/services/SoundModule.h"
 #include "game/services/VibrationHandler.h"
 #include "platform/content/Content.h"
@@ -14,6 +16,8 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<LevelManager>();
     types.Register<VibrationHandler>();
     types.Register<SoundModule>();
+    types.Register<InputHandler>();
+    types.Register<GestureHandler>();
 }
 
 }  // namespace game
