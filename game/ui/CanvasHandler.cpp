@@ -223,7 +223,7 @@ void CanvasHandler::DisplayUIMessage(const glm::vec3& position, const std::strin
     MessageUI* text = copy ? copy->GetComponentInChildren<MessageUI>(true) : nullptr;
     if (!text)
         return;
-    const glm::vec2 size2 = point->sizeDelta;
+    const glm::vec2 size2 = point->RectSize();
     text->SetMessage({size2.x * position.x, size2.y * position.y, 0.0f}, message,
                      {size2.x * moveTo.x, size2.y * moveTo.y, 0.0f}, size, life, moveTime, scaleInTime,
                      scaleOutTime);

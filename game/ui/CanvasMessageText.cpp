@@ -30,7 +30,7 @@ platform::SceneObject* CanvasMessageText::CreateText(const std::string& text) {
         auto* rect = label->GetComponent<platform::RectTransform>();
         const auto* point = messagePoint->GetComponent<platform::RectTransform>();
         if (rect && point)
-            rect->SetScreenPosition(ui_motion::ScreenPivot(*point));
+            rect->SetScreenPosition(point->ScreenPosition());
     }
     if (auto* shown = label->GetComponentInChildren<platform::Text>(true))
         shown->text = text;

@@ -1,5 +1,7 @@
 #include "game/ui/TapToStart.h"
 
+#include <utility>
+
 #include "game/flow/GameManager.h"
 #include "game/ui/CanvasHandler.h"
 #include "platform/core/Time.h"
@@ -15,10 +17,24 @@ void TapToStart::Describe(platform::TypeBuilder<TapToStart>& type) {
     type.Field("SettingsMenu", &TapToStart::SettingsMenu);
 }
 
-void TapToStart::OnFrame() {
+bool TapToStart::FirstTouchWentDown() {
     const platform::Input& input = engine().input();
-    if (input.touchCount() == 0 || input.touches().front().phase != platform::TouchPhase::Began)
+    const int heldBefore = std::exchange(heldFirstTouchId_, -1);
+    if (input.touchCount() == 0)
+        return false;
+    const platform::Touch& touch = input.touches().front();
+    const bool lifted =
+        touch.phase == platform::TouchPhase::Ended || touch.phase == platform::TouchPhase::Canceled;
+    if (!lifted)
+        heldFirstTouchId_ = touch.id;
+    return touch.phase == platform::TouchPhase::Began ||
+           (touch.phase == platform::TouchPhase::Ended && touch.id != heldBefore);
+}
+
+void TapToStart::OnFrame() {
+    if (!FirstTouchWentDown())
         return;
+    const platform::Input& input = engine().input();
     if (time().TimeSinceSceneLoad() <= kGuardSeconds)
         return;
     // The finger that went down, whatever id the device gave it.

@@ -27,6 +27,12 @@ public:
 
 protected:
     void OnFrame() override;
+
+private:
+    // Whether the first finger went down in this frame (also when it was lifted in the same frame).
+    bool FirstTouchWentDown();
+
+    int heldFirstTouchId_ = -1;  // the first finger if it was still down last frame, else -1
 };
 
 }  // namespace game

@@ -46,7 +46,7 @@ platform::SceneObject* UICollectiblesHandler::CreateUICollectible(const glm::vec
     move->to = startPoint;
     if (collectibleDestinationPoint) {
         if (const auto* destination = collectibleDestinationPoint->GetComponent<platform::RectTransform>())
-            move->to = glm::vec3(ui_motion::ScreenPivot(*destination), 0.0f);
+            move->to = glm::vec3(destination->ScreenPosition(), 0.0f);
     }
     move->MoveTransform();
     return icon;

@@ -20,11 +20,6 @@ struct Path {
 };
 }  // namespace
 
-glm::vec2 ScreenPivot(const platform::RectTransform& rect) {
-    const platform::ScreenRect screen = rect.ScreenRectangle();
-    return screen.min + screen.size() * rect.pivot;
-}
-
 platform::TweenHandle AnchorTo(platform::Tweens& tweens, platform::RectTransform& rect, glm::vec2 target,
                                float duration) {
     auto path = std::make_shared<Path>(Path{&rect, rect.anchoredPosition, target, 0.0f});

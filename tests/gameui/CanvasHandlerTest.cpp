@@ -166,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredDebugPanel,
                          ::testing::Values(std::pair{0, false}, std::pair{1, true}, std::pair{2, false}));
 
 TEST(CanvasHandlerButtons, ContinueAndToBaseAskTheLevelProgression) {
-    TestEngine t({.content = testing_support::GameContent()});
+    testing_support::TestEngineOptions options;
+    options.content = testing_support::GameContent();
+    TestEngine t(options);
     platform::SceneObject& levels = t.world().CreateObject("Levels");
     levels.SetActive(false);
     auto* progression = levels.AddComponent<game::LevelManager>();

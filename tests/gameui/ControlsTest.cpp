@@ -220,7 +220,7 @@ protected:
     }
 
     testing_support::TempDir dir;
-    TestEngine t{{.content = GAMEUI_TEST_DATA, .dataDir = dir.path()}};
+    TestEngine t{gameui_test::UiContentSavedIn(dir.path())};
     platform::Button* button = nullptr;
 };
 

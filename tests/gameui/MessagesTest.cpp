@@ -133,9 +133,8 @@ TEST_F(MessagesTest, ACanvasTextPopsAtItsPointAndGoes) {
     EXPECT_EQ(label->GetComponent<platform::Text>()->text, "Nice!");
     EXPECT_FLOAT_EQ(label->localScale().x, 0.1f);
     t.Frame();
-    const glm::vec2 at = game::ui_motion::ScreenPivot(*label->GetComponent<platform::RectTransform>());
-    const glm::vec2 point =
-        game::ui_motion::ScreenPivot(*texts->messagePoint->GetComponent<platform::RectTransform>());
+    const glm::vec2 at = label->GetComponent<platform::RectTransform>()->ScreenPosition();
+    const glm::vec2 point = texts->messagePoint->GetComponent<platform::RectTransform>()->ScreenPosition();
     EXPECT_NEAR(glm::distance(at, point), 0.0f, 0.01f);
     t.RunFor(0.4f);
     EXPECT_NEAR(label->localScale().x, 1.0f, 1e-4f);
@@ -153,7 +152,7 @@ TEST_F(MessagesTest, AWorldPointTextPopsBesideThePointWithItsText) {
     ASSERT_TRUE(label);
     EXPECT_EQ(label->GetComponent<platform::Text>()->text, "+5");
     t.Frame();
-    const glm::vec2 at = game::ui_motion::ScreenPivot(*label->GetComponent<platform::RectTransform>());
+    const glm::vec2 at = label->GetComponent<platform::RectTransform>()->ScreenPosition();
     EXPECT_NEAR(glm::distance(at, glm::vec2(screen.x + 50, screen.y)), 0.0f, 0.01f);
     t.RunFor(0.45f);  // shrinks from 0.2 s for 0.2 s
     EXPECT_FALSE(label);

@@ -46,7 +46,7 @@ protected:
     }
 
     glm::vec2 ScreenPoint(const SceneObject& object) const {
-        return game::ui_motion::ScreenPivot(*object.GetComponent<platform::RectTransform>());
+        return object.GetComponent<platform::RectTransform>()->ScreenPosition();
     }
 
     TestEngine t{gameui_test::UiContent()};
@@ -67,8 +67,7 @@ TEST_P(CoinFlight, StartsAtTheScreenPointWhateverTheWidthAndLandsOnTheCounter) {
 
     t.RunFor(0.5f);  // the template's move time
     const glm::vec2 counter = ScreenPoint(*money->collectibleDestinationPoint);
-    EXPECT_NEAR(glm::distance(ScreenPoint(*icon), counter), 0.0f, 0.01f)
-        << "the template's own move from (0, 0) must not pull it elsewhere";
+    EXPECT_NEAR(glm::distance(ScreenPoint(*icon), counter), 0.0f, 0.01f);
     t.RunFor(0.15f);  // its death time, 0.6 s
     EXPECT_FALSE(icon);
 }

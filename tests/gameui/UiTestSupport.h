@@ -26,6 +26,13 @@ inline testing_support::TestEngineOptions UiContent() {
     return options;
 }
 
+// The same with a store on disk, for what must reach the device at once.
+inline testing_support::TestEngineOptions UiContentSavedIn(const std::filesystem::path& dataDir) {
+    testing_support::TestEngineOptions options = UiContent();
+    options.dataDir = dataDir;
+    return options;
+}
+
 // A screen canvas covering the whole screen.
 inline platform::SceneObject& ScreenCanvas(platform::World& world, const std::string& name = "Canvas") {
     platform::SceneObject& object = world.CreateObject(name);
