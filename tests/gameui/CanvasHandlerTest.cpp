@@ -103,6 +103,25 @@ TEST_F(CanvasHandlerTest, ProgressOnlyMovesForwardOnBothDisplays) {
     EXPECT_FLOAT_EQ(handler->progressBar->value, 0.5f);
 }
 
+TEST_F(CanvasHandlerTest, ARunnerLevelsBarFollowsTheCharacterAndNeverDrops) {
+    handler->progressBar =
+        gameui_test::Element(t.world(), "Bar", handler->object()).AddComponent<platform::Slider>();
+    SceneObject& runner = t.world().CreateObject("Runner");
+    SceneObject& finish = t.world().CreateObject("Finish");
+    finish.SetPosition({0, 0, 100});
+    auto* manager = t.world().CreateObject("Game").AddComponent<GameManager>();
+    manager->progressType = game::ProgressType::SIMPLERUNNER;
+    manager->characterTransform = &runner;
+    manager->endPointTransform = &finish;
+    t.Frame();
+    runner.SetPosition({0, 0, 40});
+    t.Frame();
+    EXPECT_NEAR(handler->progressBar->value, 0.4f, 1e-5f);
+    runner.SetPosition({0, 0, 10});
+    t.Frame();
+    EXPECT_NEAR(handler->progressBar->value, 0.4f, 1e-5f);
+}
+
 TEST_F(CanvasHandlerTest, LevelInfoWritesTheLevelTextsAndTheNextNumber) {
     SceneObject& root = handler->object();
     handler->startLevelText = &gameui_test::Label(t.world(), "Start", root);
