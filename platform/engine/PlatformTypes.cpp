@@ -4,7 +4,10 @@
 #include "platform/content/Content.h"
 #include "platform/feedback/Audio.h"
 #include "platform/scene/TypeInfo.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Widgets.h"
 
 namespace platform {
 
@@ -13,6 +16,12 @@ void RegisterPlatformTypes(ContentTypes& types) {
     types.Register<Camera>();
     types.Register<AudioSource>();
     types.Register<Text>();
+    types.Register<RectTransform>();
+    types.Register<Canvas>();
+    types.Register<CanvasGroup>();
+    types.Register<Image>();
+    types.Register<Button>();
+    types.Register<Slider>();
 }
 
 }  // namespace platform
