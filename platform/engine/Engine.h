@@ -18,6 +18,7 @@
 #include "platform/scene/World.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
@@ -63,6 +64,7 @@ public:
     Analytics& analytics() { return analytics_; }
     Tweens& tweens() { return tweens_; }
     PhysicsWorld& physics() { return *physics_; }
+    UiSystem& ui() { return ui_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
     const EngineConfig& config() const { return config_; }
@@ -89,6 +91,7 @@ private:
     Analytics analytics_;
     Tweens tweens_;
     std::unique_ptr<PhysicsWorld> physics_;  // before world_: outlives the colliders
+    UiSystem ui_;                            // before the world: canvases leave it as they go
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     std::function<void(Engine&)> inputFeeder_;

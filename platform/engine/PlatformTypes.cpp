@@ -6,7 +6,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/TypeInfo.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Widgets.h"
 
 namespace platform {
 
@@ -19,6 +22,12 @@ void RegisterPlatformTypes(ContentTypes& types) {
     types.Register<SphereCollider>();
     types.Register<CapsuleCollider>();
     types.Register<RigidBody>();
+    types.Register<RectTransform>();
+    types.Register<Canvas>();
+    types.Register<CanvasGroup>();
+    types.Register<Image>();
+    types.Register<Button>();
+    types.Register<Slider>();
 }
 
 }  // namespace platform
