@@ -39,7 +39,8 @@ public:
     bool RayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
                  RayHit* hit, bool includeTriggers = true);
     // Every enabled collider on the mask that overlaps the sphere (touching counts), in a
-    // stable order: the order in which the colliders joined the world.
+    // stable order: the order in which the colliders joined the world. A collider whose object
+    // is being destroyed has already left.
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
                                          bool includeTriggers = true);
     // Reuses `out` (cleared first) so a per-step query allocates nothing once warm.
@@ -70,7 +71,7 @@ public:
     // comes, and a leave or end is dropped once either collider has left the world.
     void DeliverContacts(World& world);
 
-    class Impl;
+    class Impl;  // on Bullet; private to platform/physics
 
 private:
     friend class Collider;
