@@ -19,7 +19,9 @@
 //             "components": [{"type": "GameManager", FIELD: VALUE, ...}, ...],
 //             "children": [OBJECT, ...]}
 //          or {"template": "NAME", and overrides of "name", "tag", "layer", "active", "position",
-//              "rotation", "scale"}
+//              "rotation", "scale", and "components": [{"type": "Player", "object": "Arm/Hand",
+//              FIELD: VALUE, ...}] changing fields of the template's own components ("object" is
+//              a path below the copy's root, absent for the root; values read as this file's)}
 //
 // An object's name defaults to "Object" (a template's root: the template's file name). Every key
 // of an object and every field of a component must be known: a typo is an error, not a default.
