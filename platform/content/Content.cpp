@@ -13,6 +13,7 @@
 #include "platform/content/ListItems.h"
 #include "platform/content/Template.h"
 #include "platform/core/Assert.h"
+#include "platform/navigation/NavSettingsReader.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/scene/World.h"
@@ -71,6 +72,7 @@ bool Content::LoadProject(std::vector<ContentError>& errors) {
     sceneNames_.clear();
     tags_.clear();
     layers_ = LayerTable();
+    navigation_.reset();
     std::optional<json> document = ParseFile(root_, file, errors);
     if (!document)
         return false;
@@ -82,8 +84,8 @@ bool Content::LoadProject(std::vector<ContentError>& errors) {
         return false;
     }
     for (const auto& [key, value] : document->items()) {
-        if (key != "scenes" && key != "layers" && key != "tags")
-            fail(key, "unknown key (a project has scenes, layers and tags)");
+        if (key != "scenes" && key != "layers" && key != "tags" && key != "navigation")
+            fail(key, "unknown key (a project has scenes, layers, tags and navigation)");
     }
 
     const auto scenes = document->find("scenes");
@@ -139,6 +141,10 @@ bool Content::LoadProject(std::vector<ContentError>& errors) {
             }
         }
     }
+
+    // Navigation names layers, so it is read after them.
+    if (const auto navigation = document->find("navigation"); navigation != document->end())
+        navigation_ = ReadNavigationSettings(*navigation, layers_, fail);
 
     if (const auto tags = document->find("tags"); tags != document->end()) {
         if (!tags->is_array()) {

@@ -5,7 +5,9 @@
 // scene is made live.
 //
 //   content/project.json         {"scenes": ["scenes/Boot.json", ...],
-//                                 "layers": {"8": "Ground"}, "tags": ["Player", ...]}
+//                                 "layers": {"8": "Ground"}, "tags": ["Player", ...],
+//                                 "navigation": {"walkable": ["Ground"], ...}}
+//                                (the navigation block: platform/navigation/NavSettingsReader.h)
 //   content/scenes/NAME.json     {"objects": [OBJECT, ...]}
 //   content/templates/NAME.json  OBJECT
 //   content/data/PATH.json       {"type": "PlayerLevel", FIELD: VALUE, ...}
@@ -37,6 +39,7 @@
 #include <vector>
 
 #include "platform/content/FieldReaders.h"
+#include "platform/navigation/NavBuildSettings.h"
 #include "platform/scene/Layers.h"
 
 namespace platform {
@@ -87,6 +90,8 @@ public:
     int SceneIndex(std::string_view name) const;
     const LayerTable& layers() const { return layers_; }
     bool IsKnownTag(std::string_view tag) const;
+    // How scenes build their navigation mesh; none without a "navigation" block.
+    const std::optional<NavBuildSettings>& navigation() const { return navigation_; }
 
     // Builds the scene's objects without running any hook. On any error: nullopt, and `errors`
     // says what and where. The vector lists parents before their children.
@@ -110,6 +115,7 @@ private:
     std::vector<std::string> sceneNames_;  // file stems
     std::vector<std::string> tags_;
     LayerTable layers_;
+    std::optional<NavBuildSettings> navigation_;
     std::map<std::string, TemplateRef, std::less<>> templates_;
     std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> assets_;
     std::map<std::string, const TypeInfo*, std::less<>> assetTypes_;  // the type each asset was made as

@@ -14,6 +14,7 @@
 #include "platform/feedback/Audio.h"
 #include "platform/feedback/Haptics.h"
 #include "platform/input/Input.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/scene/World.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/tween/Tweens.h"
@@ -61,6 +62,7 @@ public:
     Audio& audio() { return audio_; }
     Analytics& analytics() { return analytics_; }
     Tweens& tweens() { return tweens_; }
+    Navigation& navigation() { return *navigation_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
     const EngineConfig& config() const { return config_; }
@@ -86,6 +88,7 @@ private:
     Audio audio_;
     Analytics analytics_;
     Tweens tweens_;
+    std::unique_ptr<Navigation> navigation_;  // before world_: agents leave it as the world goes
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     std::function<void(Engine&)> inputFeeder_;

@@ -1,8 +1,11 @@
 #include "platform/engine/PlatformTypes.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/content/Content.h"
 #include "platform/feedback/Audio.h"
+#include "platform/input/VirtualJoystick.h"
+#include "platform/navigation/NavAgent.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/ui/Text.h"
 
@@ -13,6 +16,9 @@ void RegisterPlatformTypes(ContentTypes& types) {
     types.Register<Camera>();
     types.Register<AudioSource>();
     types.Register<Text>();
+    types.Register<NavAgent>();
+    types.Register<Animator>();
+    types.Register<VirtualJoystick>();
 }
 
 }  // namespace platform
