@@ -18,6 +18,7 @@
 #include "platform/scene/World.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
@@ -62,6 +63,7 @@ public:
     Audio& audio() { return audio_; }
     Analytics& analytics() { return analytics_; }
     Tweens& tweens() { return tweens_; }
+    UiSystem& ui() { return ui_; }
     Navigation& navigation() { return *navigation_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
@@ -88,6 +90,7 @@ private:
     Audio audio_;
     Analytics analytics_;
     Tweens tweens_;
+    UiSystem ui_;                             // before the world: canvases leave it as they go
     std::unique_ptr<Navigation> navigation_;  // before world_: agents leave it as the world goes
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;

@@ -7,7 +7,10 @@
 #include "platform/input/VirtualJoystick.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/scene/TypeInfo.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Widgets.h"
 
 namespace platform {
 
@@ -16,6 +19,12 @@ void RegisterPlatformTypes(ContentTypes& types) {
     types.Register<Camera>();
     types.Register<AudioSource>();
     types.Register<Text>();
+    types.Register<RectTransform>();
+    types.Register<Canvas>();
+    types.Register<CanvasGroup>();
+    types.Register<Image>();
+    types.Register<Button>();
+    types.Register<Slider>();
     types.Register<NavAgent>();
     types.Register<Animator>();
     types.Register<VirtualJoystick>();

@@ -70,10 +70,11 @@ void VirtualJoystick::OnFrame() {
     }
     if (touchId_ < 0) {
         for (const Touch& touch : touches) {
+            // A touch that begins on the interface is the interface's.
             if (touch.phase != TouchPhase::Began ||
-                std::find(ignored_.begin(), ignored_.end(), touch.id) != ignored_.end())
+                std::find(ignored_.begin(), ignored_.end(), touch.id) != ignored_.end() ||
+                engine().ui().IsTouchOverUi(touch.id))
                 continue;
-            // Seam: once the interface is in, skip touches where engine().ui().IsTouchOverUi(touch.id).
             touchId_ = touch.id;
             origin_ = touch.position;
             driving = &touch;

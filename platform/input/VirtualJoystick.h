@@ -1,9 +1,9 @@
 #pragma once
 // The on-screen joystick: a 2D direction of length 0 to 1 (x right, y up the screen). It reads
-// the engine's input every frame: the direction a keyboard, gamepad or script asks for, or the
-// on-screen stick that the window build draws where a finger goes down outside the interface.
-// The stick floats: it is centred where the touch began, and a touch drives it only if it
-// began while the stick was free.
+// the engine's input every frame: the on-screen stick while a touch drives it, otherwise the
+// direction a keyboard, gamepad or script asks for. The stick floats: it is centred where the
+// touch began (the window build draws it there), and a touch drives it only if it began while
+// the stick was free and not over the interface.
 
 #include <vector>
 

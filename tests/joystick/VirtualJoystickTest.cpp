@@ -8,6 +8,9 @@
 #include "platform/input/VirtualJoystick.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
 #include "tests/support/TestEngine.h"
 
 using platform::VirtualJoystick;
@@ -110,6 +113,23 @@ TEST_F(VirtualJoystickTest, AResetInTheFrameATouchBeganIgnoresThatTouch) {
     Frame([](platform::Input& input) { input.TouchMove(1, {200, 100}); });
     EXPECT_FALSE(stick.active());
     EXPECT_TRUE(Near(Direction(), {0, 0}));
+}
+
+TEST_F(VirtualJoystickTest, ATouchThatBeginsOnTheInterfaceLeavesTheStickAlone) {
+    // A 100 x 100 px image in the middle of the 540 x 960 screen.
+    platform::SceneObject& canvas = t.world().CreateObject("Canvas");
+    canvas.AddComponent<platform::Canvas>();
+    platform::SceneObject& panel = t.world().CreateObject("Panel", &canvas);
+    panel.AddComponent<platform::RectTransform>()->sizeDelta = {100, 100};
+    panel.AddComponent<platform::Image>();
+    Frame([](platform::Input&) {});
+
+    Frame([](platform::Input& input) { input.TouchDown(1, {270, 480}); });
+    Frame([](platform::Input& input) { input.TouchMove(1, {400, 480}); });
+    EXPECT_FALSE(stick.active());
+    EXPECT_TRUE(Near(Direction(), {0, 0}));
+    Frame([](platform::Input& input) { input.TouchDown(2, {100, 100}); });
+    EXPECT_TRUE(stick.active()) << "a touch beside the panel drives the stick";
 }
 
 }  // namespace
