@@ -141,7 +141,7 @@ bool NavAgent::Plan(const glm::vec3& position) {
     replan_ = false;
     plannedFor_ = destination_;
     corner_ = 0;
-    if (!navigation_->PlanPath(position, destination_, corners_)) {
+    if (!navigation_->FindPath(position, destination_, corners_)) {
         corners_.clear();
         velocity_ = glm::vec3(0.0f);
         remaining_ = 0.0f;

@@ -73,7 +73,6 @@ void Navigation::Clear(std::string reason) {
 
 bool Navigation::Build(std::span<const NavShape> shapes, const NavBuildSettings& settings,
                        std::string* failure) {
-    settings_ = settings;
     NavMeshStats stats;
     std::string why;
     NavMeshPtr mesh = BuildNavMesh(shapes, settings, &stats, &why);
@@ -136,7 +135,7 @@ void Navigation::BuildForScene() {
     toldAgentsStand_ = !agents_.empty();
 }
 
-bool Navigation::PlanPath(const glm::vec3& start, const glm::vec3& end, std::vector<glm::vec3>& corners) {
+bool Navigation::FindPath(const glm::vec3& start, const glm::vec3& end, std::vector<glm::vec3>& corners) {
     corners.clear();
     if (!query_)
         return false;
@@ -163,10 +162,6 @@ bool Navigation::PlanPath(const glm::vec3& start, const glm::vec3& end, std::vec
     for (int i = 0; i < cornerCount; ++i)
         corners.emplace_back(q.straight[3 * i], q.straight[3 * i + 1], q.straight[3 * i + 2]);
     return true;
-}
-
-bool Navigation::FindPath(const glm::vec3& start, const glm::vec3& end, std::vector<glm::vec3>& corners) {
-    return PlanPath(start, end, corners);
 }
 
 bool Navigation::NearestPoint(const glm::vec3& point, float range, glm::vec3* onMesh) {

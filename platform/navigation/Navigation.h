@@ -42,7 +42,6 @@ public:
     int polygonCount() const;
     // Why there is no mesh (empty while there is one).
     const std::string& unavailableReason() const { return unavailableReason_; }
-    const NavBuildSettings& settings() const { return settings_; }
 
     // Corners from start to end along the mesh (start and end snapped onto it); false without a path.
     bool FindPath(const glm::vec3& start, const glm::vec3& end, std::vector<glm::vec3>& corners);
@@ -52,7 +51,6 @@ public:
     // --- Engine side ----------------------------------------------------------------------
     // Once per physics step, after the components' step hooks: every enabled agent advances.
     void StepAgents(float deltaTime);
-    std::size_t agentCount() const { return agents_.size(); }
 
 private:
     friend class NavAgent;
@@ -60,14 +58,11 @@ private:
 
     void AddAgent(NavAgent& agent);
     void RemoveAgent(NavAgent& agent);
-    // Agents' planning: the path's corners and its snapped end; false without a complete path.
-    bool PlanPath(const glm::vec3& start, const glm::vec3& end, std::vector<glm::vec3>& corners);
     // Said once per build, the first time an agent is asked to walk without a mesh.
     void NoteAgentWithoutMesh(const NavAgent& agent);
 
     Engine& engine_;
     std::unique_ptr<Query> query_;
-    NavBuildSettings settings_;
     std::vector<NavAgent*> agents_;
     std::string unavailableReason_ = "no scene has been loaded";
     bool rebuildRequested_ = false;
