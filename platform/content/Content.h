@@ -6,8 +6,12 @@
 //
 //   content/project.json         {"scenes": ["scenes/Boot.json", ...],
 //                                 "layers": {"8": "Ground"}, "tags": ["Player", ...],
+//                                 "physics": {"ignoreLayerPairs": [["Bucket", "Bucket"], ...]},
 //                                 "navigation": {"walkable": ["Ground"], ...}}
-//                                (the navigation block: platform/navigation/NavSettingsReader.h)
+//
+// "physics" is optional: every pair of layers collides (and meets in triggers) unless listed in
+// "ignoreLayerPairs" by the layers' names. "navigation" is optional too (without it no scene
+// has a navigation mesh): platform/navigation/NavSettingsReader.h describes it.
 //   content/scenes/NAME.json     {"objects": [OBJECT, ...]}
 //   content/templates/NAME.json  OBJECT
 //   content/data/PATH.json       {"type": "PlayerLevel", FIELD: VALUE, ...}
@@ -89,6 +93,8 @@ public:
     // -1 when no scene of the build list has that name.
     int SceneIndex(std::string_view name) const;
     const LayerTable& layers() const { return layers_; }
+    // Layer pairs that never collide nor meet in triggers ("physics.ignoreLayerPairs").
+    const std::vector<std::pair<int, int>>& ignoredLayerPairs() const { return ignoredLayerPairs_; }
     bool IsKnownTag(std::string_view tag) const;
     // How scenes build their navigation mesh; none without a "navigation" block.
     const std::optional<NavBuildSettings>& navigation() const { return navigation_; }
@@ -115,6 +121,7 @@ private:
     std::vector<std::string> sceneNames_;  // file stems
     std::vector<std::string> tags_;
     LayerTable layers_;
+    std::vector<std::pair<int, int>> ignoredLayerPairs_;
     std::optional<NavBuildSettings> navigation_;
     std::map<std::string, TemplateRef, std::less<>> templates_;
     std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> assets_;

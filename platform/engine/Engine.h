@@ -15,6 +15,7 @@
 #include "platform/feedback/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/World.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/tween/Tweens.h"
@@ -63,6 +64,7 @@ public:
     Audio& audio() { return audio_; }
     Analytics& analytics() { return analytics_; }
     Tweens& tweens() { return tweens_; }
+    PhysicsWorld& physics() { return *physics_; }
     UiSystem& ui() { return ui_; }
     Navigation& navigation() { return *navigation_; }
     Screen& screen() { return screen_; }
@@ -90,6 +92,7 @@ private:
     Audio audio_;
     Analytics analytics_;
     Tweens tweens_;
+    std::unique_ptr<PhysicsWorld> physics_;   // before world_: outlives the colliders
     UiSystem ui_;                             // before the world: canvases leave it as they go
     std::unique_ptr<Navigation> navigation_;  // before world_: agents leave it as the world goes
     std::unique_ptr<World> world_;

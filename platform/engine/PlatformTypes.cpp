@@ -6,6 +6,8 @@
 #include "platform/feedback/Audio.h"
 #include "platform/input/VirtualJoystick.h"
 #include "platform/navigation/NavAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -19,6 +21,10 @@ void RegisterPlatformTypes(ContentTypes& types) {
     types.Register<Camera>();
     types.Register<AudioSource>();
     types.Register<Text>();
+    types.Register<BoxCollider>();
+    types.Register<SphereCollider>();
+    types.Register<CapsuleCollider>();
+    types.Register<RigidBody>();
     types.Register<RectTransform>();
     types.Register<Canvas>();
     types.Register<CanvasGroup>();

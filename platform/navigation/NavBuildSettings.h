@@ -2,7 +2,7 @@
 // How the navigation mesh of a scene is built: which layers are floors and which block, and the
 // size of the agents it is made for. The project file's "navigation" block sets them.
 
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/LayerMask.h"
 
 namespace platform {
 
