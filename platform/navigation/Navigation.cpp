@@ -14,6 +14,7 @@
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavSceneShapes.h"
 #include "platform/navigation/NavShape.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
@@ -116,7 +117,20 @@ void Navigation::BuildForScene() {
     const auto start = std::chrono::steady_clock::now();
     const std::vector<NavShape> shapes = CollectStaticShapes(engine_.world(), *settings);
     std::string why;
-    if (Build(shapes, *settings, &why)) {
+    const bool anyFloor = std::any_of(shapes.begin(), shapes.end(), [](const NavShape& shape) {
+        return shape.surface == NavSurface::Walkable;
+    });
+    if (!anyFloor) {
+        why = "no static solid collider on the walkable layers";
+        const LayerTable& layers = engine_.content().layers();
+        std::string names;
+        for (int layer = 0; layer < LayerTable::kCount; ++layer) {
+            if (settings->walkable.Contains(layer) && !layers.NameOf(layer).empty())
+                names += (names.empty() ? "" : ", ") + layers.NameOf(layer);
+        }
+        why += " (" + names + ")";
+        Clear(why);
+    } else if (Build(shapes, *settings, &why)) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         char timing[32];

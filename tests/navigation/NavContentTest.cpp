@@ -63,8 +63,10 @@ TEST(NavContent, ASceneWithoutWalkableGeometryLogsWhyAndRunsWithStandingAgents) 
 
     platform::LogCapture log;
     ASSERT_TRUE(t->scenes().LoadNow(0));
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning,
-                             "[navigation] Bare: no navigation mesh (no walkable shape); agents stand"));
+    EXPECT_TRUE(
+        log.Contains(platform::LogLevel::Warning,
+                     "[navigation] Bare: no navigation mesh (no static solid collider on the walkable layers "
+                     "(Ground)); agents stand"));
     EXPECT_FALSE(t->navigation().HasMesh()) << "the last scene's mesh is gone";
 
     platform::SceneObject* owner = t.world().FindByPath("Owner");
