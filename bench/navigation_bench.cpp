@@ -177,15 +177,18 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration ||
-                results.contains(run.benchmark_name()))
+            // A median of repetitions wins over a single run.
+            const bool isMedian = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string name = run.run_name.str();
+            if (run.error_occurred ||
+                (!isMedian && (run.run_type != Run::RT_Iteration || results.contains(name))))
                 continue;
             Result result;
             result.nanoseconds =
                 run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
             if (auto it = run.counters.find("allocs_per_step"); it != run.counters.end())
                 result.allocationsPerStep = it->second.value;
-            results[run.benchmark_name()] = result;
+            results[name] = result;
         }
     }
     std::map<std::string, Result> results;
