@@ -92,8 +92,9 @@ private:
     Audio audio_;
     Analytics analytics_;
     Tweens tweens_;
-    std::unique_ptr<PhysicsWorld> physics_;   // before world_: outlives the colliders
-    UiSystem ui_;                             // before the world: canvases leave it as they go
+    std::unique_ptr<PhysicsWorld> physics_;  // before world_: outlives the colliders
+    UiSystem ui_;                            // before the world: canvases leave it as they go
+
     std::unique_ptr<Navigation> navigation_;  // before world_: agents leave it as the world goes
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
