@@ -11,6 +11,8 @@
 namespace app {
 
 int WindowRunner::Run() {
+    // Before the loop: the engine must outlive the devices the loop holds.
+    GameSession session(options_);
     platform::WindowLoopOptions loopOptions;
     loopOptions.window.width = options_.screen.width;
     loopOptions.window.height = options_.screen.height;
@@ -25,7 +27,6 @@ int WindowRunner::Run() {
         return 1;
     }
     const platform::PixelSize drawable = loop->drawableSize();
-    GameSession session(options_);
     if (!session.Start(platform::Screen{drawable.width, drawable.height}, &error)) {
         std::cerr << "paintcrew: " << error << '\n';
         return 1;
@@ -37,7 +38,10 @@ int WindowRunner::Run() {
     std::function<void(platform::Engine&)> script;
     if (session.hasScript())
         script = [&session, &loop](platform::Engine& e) { session.FeedScript(e, loop->framesRun()); };
-    loop->Attach(engine, std::move(script));
+    if (!loop->Attach(engine, std::move(script), &error)) {
+        std::cerr << "paintcrew: " << error << '\n';
+        return 1;
+    }
 
     const char* stoppedBy = "frame limit";
     while (true) {

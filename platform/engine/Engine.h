@@ -14,9 +14,12 @@
 #include "platform/feedback/Audio.h"
 #include "platform/feedback/Haptics.h"
 #include "platform/input/Input.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/World.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
@@ -61,6 +64,9 @@ public:
     Audio& audio() { return audio_; }
     Analytics& analytics() { return analytics_; }
     Tweens& tweens() { return tweens_; }
+    PhysicsWorld& physics() { return *physics_; }
+    UiSystem& ui() { return ui_; }
+    Navigation& navigation() { return *navigation_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
     const EngineConfig& config() const { return config_; }
@@ -86,6 +92,10 @@ private:
     Audio audio_;
     Analytics analytics_;
     Tweens tweens_;
+    std::unique_ptr<PhysicsWorld> physics_;  // before world_: outlives the colliders
+    UiSystem ui_;                            // before the world: canvases leave it as they go
+
+    std::unique_ptr<Navigation> navigation_;  // before world_: agents leave it as the world goes
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     std::function<void(Engine&)> inputFeeder_;

@@ -1,10 +1,10 @@
 #pragma once
-// Events made up in code and queued as if the desktop had sent them, for automation and tests
-// of the window's input path. They take effect at the next Window::PollEvents.
+// Events made up in code and queued as if the desktop had sent them, so automation and tests
+// can drive the whole path from the window through the devices into game input. They take
+// effect at the next Window::PollEvents. The events themselves are the devices' (KeyEvent,
+// MouseButtonEvent, ... in platform/devices/SyntheticEvents.h).
 
-#include <string>
-
-#include <glm/vec2.hpp>
+#include "platform/devices/SyntheticEvents.h"
 
 namespace platform {
 
@@ -12,11 +12,8 @@ class Window;
 
 namespace synthetic {
 
-// A key by its name as Input reports it ("Space", "A", "Left", "F11"). False for an unknown name.
-bool Key(const std::string& name, bool down);
-// The left mouse button at a point in window points (y down from the top edge, as the desktop counts).
-void MouseButton(const Window& window, glm::vec2 point, bool down);
-void MouseMove(const Window& window, glm::vec2 point);
+// Queues one event for the window.
+void Push(const SyntheticEvent& event);
 // The window manager's close button.
 void CloseRequest(const Window& window);
 

@@ -6,14 +6,12 @@
 #include <SDL.h>
 
 #include "platform/core/Log.h"
-#include "platform/window/SdlInputTranslator.h"
 
 namespace platform {
 
 struct Window::Native {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    std::shared_ptr<SdlInputTranslator> defaultTranslator;
 
     ~Native() {
         if (context)
@@ -43,9 +41,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
             *error = what + ": " + SDL_GetError();
         return nullptr;
     };
-    // A touch must not also arrive as a mouse click; the translation maps both itself.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SIGINT and SIGTERM are the runner's: they end the run after the frame, not as a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error)
             *error = std::string("cannot start the video system: ") + SDL_GetError();
@@ -88,10 +85,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (!options.vsync)
         SDL_GL_SetSwapInterval(0);
 
-    native.defaultTranslator = std::make_shared<SdlInputTranslator>(window.get());
-    window->translator_ = [translator = native.defaultTranslator](const SDL_Event& event, Input& input) {
-        translator->Translate(event, input);
-    };
     const PixelSize drawable = window->drawableSize();
     Log::Info("[window] " + std::to_string(width) + "x" + std::to_string(height) + " window, drawable " +
               std::to_string(drawable.width) + "x" + std::to_string(drawable.height) + " pixels, vsync " +
@@ -128,7 +121,7 @@ void Window::Swap() {
     SDL_GL_SwapWindow(native_->window);
 }
 
-void Window::PollEvents(Input& input) {
+void Window::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         for (const EventHook& hook : hooks_)
@@ -142,8 +135,8 @@ void Window::PollEvents(Input& input) {
             ToggleFullscreen();
             continue;
         }
-        if (translator_)
-            translator_(event, input);
+        if (sink_)
+            sink_(event);
     }
 }
 

@@ -2,7 +2,7 @@
 // The game's window with its OpenGL 3.3 core context (SDL2). Sizes are in pixels of the
 // drawable (on a high-DPI screen that is more than the window's size in points). F11 switches
 // fullscreen. SDL stays inside platform/window's sources; the raw handles are offered as opaque
-// pointers for the interface toolkit's backend.
+// pointers for the devices and the interface toolkit's backend.
 
 #include <functional>
 #include <memory>
@@ -12,8 +12,6 @@
 union SDL_Event;
 
 namespace platform {
-
-class Input;
 
 struct WindowOptions {
     std::string title = "Paint Crew";
@@ -49,15 +47,14 @@ public:
     void SetSize(int width, int height);
     void Swap();
 
-    // Hooks that see every event before the input translation (an interface toolkit's backend).
     using EventHook = std::function<void(const SDL_Event&)>;
+    // Sees every event first (an interface toolkit's backend).
     void AddEventHook(EventHook hook) { hooks_.push_back(std::move(hook)); }
-    // What turns an event into game input; the window's own minimal translation by default.
-    using InputTranslator = std::function<void(const SDL_Event&, Input&)>;
-    void SetInputTranslator(InputTranslator translator) { translator_ = std::move(translator); }
+    // Gets the events the window does not keep for itself (the devices, which make game input).
+    void SetInputSink(EventHook sink) { sink_ = std::move(sink); }
 
-    // Handles every waiting event: hooks, F11, closing, then the translation into `input`.
-    void PollEvents(Input& input);
+    // Handles every waiting event: the hooks, then F11 and closing, then the input sink.
+    void PollEvents();
     bool closeRequested() const { return closeRequested_; }
 
     void* nativeWindow() const;  // SDL_Window*
@@ -68,7 +65,7 @@ private:
     Window();
     std::unique_ptr<Native> native_;
     std::vector<EventHook> hooks_;
-    InputTranslator translator_;
+    EventHook sink_;
     bool vsync_ = false;
     bool closeRequested_ = false;
 };

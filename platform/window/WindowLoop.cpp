@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/devices/Devices.h"
 #include "platform/engine/Engine.h"
 #include "platform/gfx/FramebufferCapture.h"
 
@@ -24,15 +25,29 @@ std::unique_ptr<WindowLoop> WindowLoop::Open(const WindowLoopOptions& options, s
     return loop;
 }
 
-// The renderer's GPU resources go before the window's context.
+// The devices go while the engine is still there, the renderer's GPU resources before the
+// window's context.
 WindowLoop::~WindowLoop() {
+    if (engine_)
+        engine_->SetInputFeeder(nullptr);
+    devices_.reset();
     renderer_.reset();
 }
 
-void WindowLoop::Attach(Engine& engine, std::function<void(Engine&)> alsoFeed) {
+bool WindowLoop::Attach(Engine& engine, std::function<void(Engine&)> alsoFeed, std::string* error) {
+    std::string reason;
+    devices_ = Devices::Open(engine, window_->nativeWindow(), &reason);
+    if (!devices_) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    engine_ = &engine;
+    window_->SetInputSink([this](const SDL_Event& event) { devices_->HandleEvent(&event); });
     engine.screen() = Screen{drawableSize().width, drawableSize().height};
     engine.SetInputFeeder([this, alsoFeed = std::move(alsoFeed)](Engine& running) {
-        window_->PollEvents(running.input());
+        window_->PollEvents();
+        devices_->FeedInput();
         // The screen follows resizes, fullscreen and high-DPI before any component reads it.
         const PixelSize size = window_->drawableSize();
         if (size.width > 0 && size.height > 0)
@@ -40,6 +55,7 @@ void WindowLoop::Attach(Engine& engine, std::function<void(Engine&)> alsoFeed) {
         if (alsoFeed)
             alsoFeed(running);
     });
+    return true;
 }
 
 void WindowLoop::RequestScreenshot(ScreenshotRequest request) {

@@ -1,7 +1,7 @@
 #pragma once
-// Runs the engine's frames in the window: real frame time (clamped), events into input, the
-// frame, the 3D pass, the interface overlay, requested screenshots, then the swap. Without vsync
-// it paces itself to 60 frames a second.
+// Runs the engine's frames in the window: real frame time (clamped), the window's events through
+// the devices into input, the frame, the 3D pass, the interface overlay, requested screenshots,
+// then the swap. Without vsync it paces itself to 60 frames a second.
 
 #include <chrono>
 #include <cstdint>
@@ -17,6 +17,7 @@
 
 namespace platform {
 
+class Devices;
 class Engine;
 
 struct WindowLoopOptions {
@@ -49,9 +50,10 @@ public:
     gfx::WorldRenderer& renderer() { return *renderer_; }
     PixelSize drawableSize() const { return window_->drawableSize(); }
 
-    // Feeds the engine's input from the window's events each frame; `alsoFeed` runs after them
-    // (scripted input in a window run).
-    void Attach(Engine& engine, std::function<void(Engine&)> alsoFeed = nullptr);
+    // Opens the devices (input, sound, rumble) for the engine, which must outlive this loop, and
+    // feeds its input from the window's events each frame; `alsoFeed` runs after them (scripted
+    // input in a window run). False with the reason in `error` when the devices cannot open.
+    bool Attach(Engine& engine, std::function<void(Engine&)> alsoFeed, std::string* error);
     // Drawn after the 3D pass, into the window's framebuffer of the given size (the interface).
     void SetOverlay(std::function<void(int width, int height)> overlay) { overlay_ = std::move(overlay); }
     void RequestScreenshot(ScreenshotRequest request);
@@ -71,6 +73,8 @@ private:
     WindowLoopOptions options_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<gfx::WorldRenderer> renderer_;
+    std::unique_ptr<Devices> devices_;
+    Engine* engine_ = nullptr;
     std::function<void(int, int)> overlay_;
     std::vector<ScreenshotResult> screenshots_;
     FrameStats stats_;

@@ -238,7 +238,8 @@ TEST_F(Drawing, WithoutACameraOnlyTheSkyIsDrawnAndThatIsSaidOnce) {
 TEST_F(Drawing, TheLoopFollowsTheWindowSizeTakesScreenshotsAndEndsAtTheCloseButton) {
     AddCamera({0, 2, -5}, {15, 0, 0});
     AddMesh("Cube", MakeMaterial("Lit", {0.9f, 0.1f, 0.1f, 1}), {0, 0.5f, 0});
-    loop_->Attach(t.engine());
+    std::string error;
+    ASSERT_TRUE(loop_->Attach(t.engine(), nullptr, &error)) << error;
     const std::filesystem::path small = content_.path() / "small.png", large = content_.path() / "large.png";
     loop_->RequestScreenshot({1, small});
     loop_->RequestScreenshot({2, large});
@@ -257,7 +258,6 @@ TEST_F(Drawing, TheLoopFollowsTheWindowSizeTakesScreenshotsAndEndsAtTheCloseButt
     EXPECT_TRUE(loop_->RunFrame(t.engine()));
 
     for (const auto& [file, expected] : {std::pair{small, size_}, std::pair{large, full}}) {
-        std::string error;
         const std::optional<Image> shot = platform::gfx::ReadPng(file, &error);
         ASSERT_TRUE(shot.has_value()) << error;
         EXPECT_EQ(shot->width, expected.width);

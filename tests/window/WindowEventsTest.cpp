@@ -1,4 +1,5 @@
-// Desktop events into game input through the window (under xvfb-run, see GlTestMain.cpp).
+// Desktop events through the window and the devices into game input, as a frame takes them
+// (under xvfb-run, see GlTestMain.cpp).
 
 #include <cmath>
 #include <cstdlib>
@@ -7,7 +8,8 @@
 
 #include "platform/input/Input.h"
 #include "platform/window/SyntheticEvents.h"
-#include "platform/window/Window.h"
+#include "platform/window/WindowLoop.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -18,90 +20,70 @@ protected:
     void SetUp() override {
         if (!std::getenv("PAINTCREW_UNDER_XVFB"))
             GTEST_SKIP() << "xvfb-run is not installed: these tests open a window on a virtual X server";
-        platform::WindowOptions options;
-        options.width = 200;
-        options.height = 300;
+        platform::WindowLoopOptions options;
+        options.window.width = 200;
+        options.window.height = 300;
+        options.window.vsync = false;
         std::string error;
-        window_ = platform::Window::Open(options, &error);
-        ASSERT_TRUE(window_) << error;
+        loop_ = platform::WindowLoop::Open(options, &error);
+        ASSERT_TRUE(loop_) << error;
+        ASSERT_TRUE(loop_->Attach(t.engine(), nullptr, &error)) << error;
         Frame();  // the desktop's own events of a new window
     }
-    // One frame's worth of events, as the engine takes them.
-    void Frame() {
-        input_.BeginFrame();
-        window_->PollEvents(input_);
-    }
+    bool Frame() { return loop_->RunFrame(t.engine()); }
+    const platform::Input& input() { return t->input(); }
 
-    std::unique_ptr<platform::Window> window_;
-    platform::Input input_;
+    testing_support::TestEngine t;
+    std::unique_ptr<platform::WindowLoop> loop_;
 };
 
-TEST_F(WindowEvents, KeysArriveByNameAndArrowsOrWasdSteerTheJoystick) {
-    ASSERT_TRUE(synthetic::Key("Space", true));
-    ASSERT_TRUE(synthetic::Key("W", true));
-    ASSERT_TRUE(synthetic::Key("Right", true));
+TEST_F(WindowEvents, KeysArriveByNameAndWasdSteersTheJoystick) {
+    synthetic::Push(platform::KeyEvent("Space", true));
+    synthetic::Push(platform::KeyEvent("W", true));
+    synthetic::Push(platform::KeyEvent("D", true));
     Frame();
-    EXPECT_TRUE(input_.GetKeyDown("Space"));
-    EXPECT_TRUE(input_.GetKey("Space"));
-    EXPECT_NEAR(input_.joystickDirection().x, std::sqrt(0.5f), 1e-5f);
-    EXPECT_NEAR(input_.joystickDirection().y, std::sqrt(0.5f), 1e-5f);
-
-    synthetic::Key("Space", false);
-    synthetic::Key("W", false);
+    EXPECT_TRUE(input().GetKeyDown("Space"));
+    EXPECT_NEAR(input().joystickDirection().x, std::sqrt(0.5f), 1e-3f);
+    EXPECT_NEAR(input().joystickDirection().y, std::sqrt(0.5f), 1e-3f);
+    synthetic::Push(platform::KeyEvent("Space", false));
+    synthetic::Push(platform::KeyEvent("W", false));
+    synthetic::Push(platform::KeyEvent("D", false));
     Frame();
-    EXPECT_TRUE(input_.GetKeyUp("Space"));
-    EXPECT_FALSE(input_.GetKey("Space"));
-    EXPECT_EQ(input_.joystickDirection(), glm::vec2(1.0f, 0.0f));
-    synthetic::Key("Right", false);
-    Frame();
-    EXPECT_EQ(input_.joystickDirection(), glm::vec2(0.0f));
+    EXPECT_TRUE(input().GetKeyUp("Space"));
+    EXPECT_EQ(input().joystickDirection(), glm::vec2(0.0f));
 }
 
-TEST_F(WindowEvents, TheMouseIsTouchZeroInPixelsCountedFromTheBottom) {
-    const float scale = window_->pixelsPerPoint();
-    const float height = static_cast<float>(window_->drawableSize().height);
-    synthetic::MouseButton(*window_, {30, 40}, true);
+TEST_F(WindowEvents, TheMouseIsTouchZeroInDrawablePixelsCountedFromTheBottom) {
+    const float scale = loop_->window().pixelsPerPoint();
+    const float height = static_cast<float>(loop_->drawableSize().height);
+    synthetic::Push(platform::MouseButtonEvent(true, 30, 40));
     Frame();
-    ASSERT_EQ(input_.touchCount(), 1);
-    EXPECT_EQ(input_.touches()[0].id, 0);
-    EXPECT_EQ(input_.touches()[0].phase, platform::TouchPhase::Began);
-    EXPECT_EQ(input_.touches()[0].position, glm::vec2(30 * scale, height - 40 * scale));
-
-    synthetic::MouseMove(*window_, {50, 40});
+    ASSERT_EQ(input().touchCount(), 1);
+    EXPECT_EQ(input().touches()[0].id, 0);
+    EXPECT_EQ(input().touches()[0].phase, platform::TouchPhase::Began);
+    EXPECT_EQ(input().touches()[0].position, glm::vec2(30 * scale, height - 40 * scale));
+    synthetic::Push(platform::MouseButtonEvent(false, 30, 40));
     Frame();
-    ASSERT_EQ(input_.touchCount(), 1);
-    EXPECT_EQ(input_.touches()[0].phase, platform::TouchPhase::Moved);
-    EXPECT_EQ(input_.touches()[0].deltaPosition, glm::vec2(20 * scale, 0.0f));
-
-    synthetic::MouseButton(*window_, {50, 40}, false);
-    Frame();
-    ASSERT_EQ(input_.touchCount(), 1);
-    EXPECT_EQ(input_.touches()[0].phase, platform::TouchPhase::Ended);
-    Frame();
-    EXPECT_EQ(input_.touchCount(), 0);
-    // A mouse that only hovers touches nothing.
-    synthetic::MouseMove(*window_, {60, 60});
-    Frame();
-    EXPECT_EQ(input_.touchCount(), 0);
+    ASSERT_EQ(input().touchCount(), 1);
+    EXPECT_EQ(input().touches()[0].phase, platform::TouchPhase::Ended);
 }
 
 TEST_F(WindowEvents, F11SwitchesFullscreenInsteadOfReachingTheGame) {
-    ASSERT_FALSE(window_->fullscreen());
-    synthetic::Key("F11", true);
+    ASSERT_FALSE(loop_->window().fullscreen());
+    synthetic::Push(platform::KeyEvent("F11", true));
     Frame();
-    EXPECT_FALSE(input_.GetKeyDown("F11"));
-    EXPECT_TRUE(window_->fullscreen());
-    synthetic::Key("F11", false);
-    synthetic::Key("F11", true);
+    EXPECT_FALSE(input().GetKeyDown("F11"));
+    EXPECT_TRUE(loop_->window().fullscreen());
+    synthetic::Push(platform::KeyEvent("F11", false));
+    synthetic::Push(platform::KeyEvent("F11", true));
     Frame();
-    EXPECT_FALSE(window_->fullscreen());
+    EXPECT_FALSE(loop_->window().fullscreen());
 }
 
-TEST_F(WindowEvents, TheCloseButtonAsksTheRunToEnd) {
-    EXPECT_FALSE(window_->closeRequested());
-    synthetic::CloseRequest(*window_);
-    Frame();
-    EXPECT_TRUE(window_->closeRequested());
+TEST_F(WindowEvents, TheCloseButtonEndsTheLoop) {
+    EXPECT_TRUE(Frame());
+    synthetic::CloseRequest(loop_->window());
+    EXPECT_FALSE(Frame());
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
         ::setenv("PAINTCREW_UNDER_XVFB", "1", 1);
         if (!std::getenv("LP_NUM_THREADS"))
             ::setenv("LP_NUM_THREADS", "4", 1);
+        // Sound is not what these tests look at, and a machine may have no sound card.
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::vector<std::string> args = window_test::XvfbRunPrefix();
         for (int i = 0; i < argc; ++i)
             args.push_back(argv[i]);

@@ -45,6 +45,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesy
     std::map<std::string, std::string> overrides = environment;
     if (!overrides.contains("LP_NUM_THREADS") && !std::getenv("LP_NUM_THREADS"))
         overrides["LP_NUM_THREADS"] = "4";
+    if (!overrides.contains("SDL_AUDIODRIVER") && !std::getenv("SDL_AUDIODRIVER"))
+        overrides["SDL_AUDIODRIVER"] = "dummy";
     std::vector<std::string> env;
     for (char** at = environ; *at; ++at) {
         const std::string entry = *at;

@@ -22,7 +22,8 @@ struct ProcessResult {
 };
 
 // Runs argv (argv[0] looked up on the PATH) with stdout and stderr kept in files in `dir`;
-// `environment` overrides variables (an empty value unsets one). LP_NUM_THREADS is 4 unless set.
+// `environment` overrides variables (an empty value unsets one). LP_NUM_THREADS is 4 and
+// SDL_AUDIODRIVER dummy unless set.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& dir,
                          const std::map<std::string, std::string>& environment = {},
                          std::chrono::seconds timeout = std::chrono::seconds(120));

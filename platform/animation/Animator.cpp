@@ -1,8 +1,6 @@
-// TEMPORARY stand-in for the Animator so the renderer's character poses can run before the real
-// implementation is in platform/animation. platform/CMakeLists.txt links it only while
-// platform/animation has no sources; delete it once it has.
-
 #include "platform/animation/Animator.h"
+
+#include <algorithm>
 
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
@@ -10,23 +8,21 @@
 
 namespace platform {
 
-void Animator::Describe(TypeBuilder<Animator>&) {}
+void Animator::Describe(TypeBuilder<Animator>& /*type*/) {}
 
 Animator::Parameter& Animator::Find(std::string_view name) {
-    for (Parameter& parameter : parameters_) {
-        if (parameter.name == name)
-            return parameter;
-    }
+    auto found = std::find_if(parameters_.begin(), parameters_.end(),
+                              [name](const Parameter& parameter) { return parameter.name == name; });
+    if (found != parameters_.end())
+        return *found;
     parameters_.push_back(Parameter{std::string(name)});
     return parameters_.back();
 }
 
 const Animator::Parameter* Animator::FindConst(std::string_view name) const {
-    for (const Parameter& parameter : parameters_) {
-        if (parameter.name == name)
-            return &parameter;
-    }
-    return nullptr;
+    auto found = std::find_if(parameters_.begin(), parameters_.end(),
+                              [name](const Parameter& parameter) { return parameter.name == name; });
+    return found == parameters_.end() ? nullptr : &*found;
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -41,6 +37,10 @@ void Animator::SetFloat(std::string_view name, float value) {
 }
 
 void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
+    if (dampTime <= 0.0f) {
+        SetFloat(name, value);
+        return;
+    }
     Parameter& parameter = Find(name);
     parameter.value = math::SmoothDamp(parameter.value, value, parameter.velocity, dampTime, deltaTime);
 }
@@ -48,7 +48,7 @@ void Animator::SetFloat(std::string_view name, float value, float dampTime, floa
 void Animator::SetTrigger(std::string_view name) {
     Parameter& parameter = Find(name);
     parameter.trigger = true;
-    parameter.triggerTime = static_cast<float>(time().Now());
+    parameter.triggerTime = time().Now();
 }
 
 void Animator::ResetTrigger(std::string_view name) {
@@ -62,9 +62,9 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 
 float Animator::SecondsSinceTrigger(std::string_view name) const {
     const Parameter* parameter = FindConst(name);
-    if (!parameter || parameter->triggerTime < 0.0f)
+    if (!parameter || parameter->triggerTime < 0.0)
         return -1.0f;
-    return static_cast<float>(time().Now()) - parameter->triggerTime;
+    return static_cast<float>(time().Now() - parameter->triggerTime);
 }
 
 }  // namespace platform
