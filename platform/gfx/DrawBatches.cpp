@@ -74,9 +74,9 @@ void DrawBatches::Build(const std::vector<DrawItem>& items) {
     shadowDraws_.clear();
     for (std::uint32_t i = 0; i < items.size(); ++i)
         order_.emplace_back(SortKey(items[i]), i);
-    // Stable, so equal items keep the scene's order from frame to frame.
-    std::stable_sort(order_.begin(), order_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Equal keys keep the scene's order (the index breaks ties), so the order holds from frame to
+    // frame; std::sort needs no buffer of its own, unlike a stable sort.
+    std::sort(order_.begin(), order_.end());
 
     for (const auto& [key, index] : order_) {
         const DrawItem& item = items[index];
