@@ -107,7 +107,7 @@ float SunVisibility(vec3 world, vec3 normal) {
 // A soft shoulder above 0.8 keeps bright colours from clipping flat, then a touch more colour.
 vec3 Tone(vec3 c) {
     vec3 over = max(c - 0.8, 0.0);
-    c = min(c, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+    c = min(c, 0.8) + 0.2 * over / (over + 0.2);
     float grey = dot(c, vec3(0.299, 0.587, 0.114));
     return clamp(mix(vec3(grey), c, 1.08), 0.0, 1.0);
 }
@@ -286,6 +286,53 @@ void main() {
     float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
     vec3 color = min(vColor.rgb * (1.12 - 0.2 * r), vec3(1.0));
     fragColor = vec4(Fogged(color, vWorld), alpha);
+}
+)";
+
+// One triangle over the screen with texture coordinates 0 to 1 across it.
+const char* const kScreenVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Edge smoothing for a frame drawn without multisampling: where the brightness changes sharply,
+// blend along the edge's direction; flat areas pass through after five reads.
+const char* const kEdgeSmoothFragment = R"(
+uniform sampler2D uFrame;
+uniform vec2 uTexel;
+in vec2 vUv;
+out vec4 fragColor;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+void main() {
+    // The five reads every pixel makes are whole texels: no filtering to pay for.
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uFrame, 0) - 1;
+    vec3 middle = texelFetch(uFrame, at, 0).rgb;
+    float m = Luma(middle);
+    float nw = Luma(texelFetch(uFrame, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float ne = Luma(texelFetch(uFrame, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
+    float sw = Luma(texelFetch(uFrame, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float se = Luma(texelFetch(uFrame, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
+    float low = min(m, min(min(nw, ne), min(sw, se)));
+    float high = max(m, max(max(nw, ne), max(sw, se)));
+    if (high - low < max(0.04, high * 0.12)) {
+        fragColor = vec4(middle, 1.0);
+        return;
+    }
+    // Across the brightness change, turned a quarter: the direction the edge runs.
+    vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + reduce), -8.0, 8.0) * uTexel;
+    vec3 near = 0.5 * (texture(uFrame, vUv - along / 6.0).rgb + texture(uFrame, vUv + along / 6.0).rgb);
+    vec3 wide = 0.5 * near + 0.25 * (texture(uFrame, vUv - along * 0.5).rgb + texture(uFrame, vUv + along * 0.5).rgb);
+    float w = Luma(wide);
+    fragColor = vec4((w < low || w > high) ? near : wide, 1.0);
 }
 )";
 

@@ -92,12 +92,12 @@ struct WorldRenderer::Gpu {
 
     std::vector<GpuMesh> meshes;
     std::array<GlProgram, kShaderKindCount> meshPrograms;
-    GlProgram shadowProgram, skyProgram, ribbonProgram, particleProgram;
+    GlProgram shadowProgram, skyProgram, ribbonProgram, particleProgram, smoothProgram;
     StreamBuffer instances, ribbons, particles;
     GLuint ribbonVao = 0, particleVao = 0, emptyVao = 0;
 
     GLuint shadowFbo = 0, shadowMap = 0;
-    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, sceneTexture = 0;
     int sceneWidth = 0, sceneHeight = 0, samples = 0;
 
     GLuint white = 0;
@@ -110,6 +110,7 @@ struct WorldRenderer::Gpu {
     bool Init(std::string* error);
     void MakeMesh(const MeshData& data, bool twoSided);
     void EnsureSceneTarget(int width, int height);
+    void Present(int width, int height);
     void LoadTextures(const World& world);
     GLuint TextureFor(int slot) const;
     void BindInstances(std::uint32_t first) const;
@@ -141,6 +142,7 @@ WorldRenderer::Gpu::~Gpu() {
     glDeleteRenderbuffers(1, &sceneColor);
     glDeleteRenderbuffers(1, &sceneDepth);
     glDeleteTextures(1, &shadowMap);
+    glDeleteTextures(1, &sceneTexture);
     glDeleteTextures(1, &white);
     for (GLuint texture : textures) {
         if (texture != white)
@@ -156,16 +158,15 @@ bool WorldRenderer::Gpu::Init(std::string* error) {
                  std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
         return false;
     }
-    // A software rasteriser (no GPU, or a test's virtual screen) spends much of its frame
-    // filling the shadow map; half the resolution still gives soft, clean shadows.
+    // A software rasteriser (no GPU, or a test's virtual screen) pays about double for
+    // multisampling and much for a big shadow map: it smooths edges in one pass after the frame
+    // instead, and half the shadow resolution still gives soft, clean shadows.
+    bool software = false;
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"})
+        software = software || rendererName.find(name) != std::string::npos;
     shadowSize = std::max(options.shadowMapSize, 256);
-    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"}) {
-        if (rendererName.find(software) != std::string::npos)
-            shadowSize = std::min(shadowSize, 1024);
-    }
-    Log::Info("[gfx] OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
-              std::to_string(epoxy_gl_version() % 10) + " on " + rendererName + "; shadow map " +
-              std::to_string(shadowSize) + " px");
+    if (software)
+        shadowSize = std::min(shadowSize, 1024);
     for (int i = 0; i < kShaderKindCount; ++i) {
         if (!meshPrograms[static_cast<std::size_t>(i)].Build(
                 kVariantNames[static_cast<std::size_t>(i)], shaders::kMeshVertex, shaders::kMeshFragment,
@@ -175,7 +176,9 @@ bool WorldRenderer::Gpu::Init(std::string* error) {
     if (!shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, "", error) ||
         !skyProgram.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, "", error) ||
         !ribbonProgram.Build("ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment, "", error) ||
-        !particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, "", error))
+        !particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, "", error) ||
+        !smoothProgram.Build("edge smoothing", shaders::kScreenVertex, shaders::kEdgeSmoothFragment, "",
+                             error))
         return false;
 
     glGenBuffers(1, &instances.id);
@@ -244,9 +247,13 @@ bool WorldRenderer::Gpu::Init(std::string* error) {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::clamp(options.msaaSamples, 0, static_cast<int>(maxSamples));
+    samples = std::clamp(options.msaaSamples.value_or(software ? 0 : 4), 0, static_cast<int>(maxSamples));
     if (samples == 1)
         samples = 0;
+    Log::Info("[gfx] OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
+              std::to_string(epoxy_gl_version() % 10) + " on " + rendererName + "; shadow map " +
+              std::to_string(shadowSize) + " px, " +
+              (samples > 0 ? std::to_string(samples) + "x multisampling" : std::string("edge smoothing")));
     if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
         *error = "OpenGL error " + std::to_string(glError) + " while making the renderer's resources";
         return false;
@@ -310,23 +317,66 @@ void WorldRenderer::Gpu::EnsureSceneTarget(int width, int height) {
         glGenFramebuffers(1, &sceneFbo);
         glGenRenderbuffers(1, &sceneColor);
         glGenRenderbuffers(1, &sceneDepth);
+        glGenTextures(1, &sceneTexture);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    if (samples > 0) {
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    } else {
+        // Without multisampling the frame is a texture that the edge smoothing pass reads.
+        glBindTexture(GL_TEXTURE_2D, sceneTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture, 0);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && samples > 0) {
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE && samples > 0) {
         Log::Warning("[gfx] a multisampled frame is not supported here; drawing without multisampling");
         samples = 0;
         sceneWidth = 0;
         EnsureSceneTarget(width, height);
         return;
     }
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        WarnOnce("[gfx] cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                 " frame (status " + std::to_string(status) + "); the window stays blank");
+    }
     sceneWidth = width;
     sceneHeight = height;
+}
+
+// The finished frame into the window: a multisampled one resolved, a plain one through the
+// edge smoothing pass.
+void WorldRenderer::Gpu::Present(int width, int height) {
+    if (samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    smoothProgram.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTexture);
+    SetInt(smoothProgram, "uFrame", 0);
+    glUniform2f(smoothProgram.Uniform("uTexel"), 1.0f / static_cast<float>(width),
+                1.0f / static_cast<float>(height));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls;
+    glEnable(GL_DEPTH_TEST);
 }
 
 void WorldRenderer::Gpu::LoadTextures(const World& world) {
@@ -576,10 +626,7 @@ void WorldRenderer::Render(const World& world, int width, int height, float delt
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gpu.Present(width, height);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
 

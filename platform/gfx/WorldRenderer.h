@@ -4,6 +4,7 @@
 // current GL context (the window's) for its whole life.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gfx/RenderLook.h"
@@ -15,8 +16,10 @@ class World;
 namespace platform::gfx {
 
 struct RendererOptions {
-    int msaaSamples = 4;  // 0 or 1: no multisampling
-    int shadowMapSize = 2048;
+    // Unset: 4 on a GPU; a software rasteriser smooths edges after the frame instead (0), as
+    // multisampling costs it about double. 0 or 1: no multisampling.
+    std::optional<int> msaaSamples;
+    int shadowMapSize = 2048;  // a software rasteriser uses at most 1024
     RenderLook look;
 };
 

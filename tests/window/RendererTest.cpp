@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -53,10 +54,15 @@ protected:
     void SetUp() override {
         if (!std::getenv("PAINTCREW_UNDER_XVFB"))
             GTEST_SKIP() << "xvfb-run is not installed: these tests draw in a window on a virtual X server";
+        Open({});
+    }
+    void Open(std::optional<int> msaaSamples) {
+        loop_.reset();
         platform::WindowLoopOptions options;
         options.window.width = 240;
         options.window.height = 320;
         options.window.vsync = false;
+        options.renderer.msaaSamples = msaaSamples;
         std::string error;
         loop_ = platform::WindowLoop::Open(options, &error);
         ASSERT_TRUE(loop_) << error;
@@ -219,6 +225,27 @@ TEST_F(Drawing, LinesAndParticlesShowInTheirColours) {
     EXPECT_TRUE(At(image, {0, -1, 0}).Green());
     EXPECT_EQ(loop_->renderer().lastFrame().ribbonSegments, 1);
     EXPECT_GT(loop_->renderer().lastFrame().particles, 0);
+}
+
+TEST_F(Drawing, EdgesAreSmoothedWithMultisamplingOrAfterTheFrame) {
+    // A tilted red card on a green one, both unlit: without smoothing every pixel is one or the other.
+    AddCamera({0, 0, -4}, {0, 0, 0});
+    AddMesh("Quad", MakeMaterial("Unlit", {0, 1, 0, 1}), {0, 0, 1}, {10, 10, 1});
+    AddMesh("Quad", MakeMaterial("Unlit", {1, 0, 0, 1}), {0, 0, 0})
+        .object()
+        .SetRotation(platform::math::Euler(0, 0, 27));
+    auto blended = [](const Image& image) {
+        int count = 0;
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+            const int r = image.rgba[i], g = image.rgba[i + 1];
+            count += r > 40 && g > 40 ? 1 : 0;
+        }
+        return count;
+    };
+    for (const std::optional<int> samples : {std::optional<int>(0), std::optional<int>(4)}) {
+        Open(samples);
+        EXPECT_GT(blended(Draw()), 100) << "multisampling " << *samples;
+    }
 }
 
 TEST_F(Drawing, WithoutACameraOnlyTheSkyIsDrawnAndThatIsSaidOnce) {
