@@ -3,6 +3,10 @@
 #include "platform/camera/Camera.h"
 #include "platform/content/Content.h"
 #include "platform/feedback/Audio.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/ui/Text.h"
 
@@ -13,6 +17,10 @@ void RegisterPlatformTypes(ContentTypes& types) {
     types.Register<Camera>();
     types.Register<AudioSource>();
     types.Register<Text>();
+    types.Register<Material>();
+    types.Register<MeshRenderer>();
+    types.Register<LineRenderer>();
+    types.Register<ParticleSystem>();
 }
 
 }  // namespace platform
