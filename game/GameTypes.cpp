@@ -1,7 +1,21 @@
 #include "game/GameTypes.h"
 
+#include "game/camera/CamFollow.h"
+#include "game/camera/FixedCamFollow.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/painting/HouseOwner.h"
+#include "game/painting/PaintMaterialBank.h"
+#include "game/painting/PaintPalette.h"
+#include "game/painting/PaintTank.h"
+#include "game/painting/PaintablePart.h"
+#include "game/painting/PaintableWall.h"
+#include "game/painting/PlayerLevel.h"
+#include "game/painting/PlayerLevelCanvas.h"
+#include "game/painting/RenderIntervalCalcualtorBeh.h"
+#include "game/painting/Wall.h"
+#include "game/painting/WallMaster.h"
+#include "game/painting/ZeroWallMaster.h"
 #include "game/services/SoundModule.h"
 #include "game/services/VibrationHandler.h"
 #include "platform/content/Content.h"
@@ -14,6 +28,20 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<LevelManager>();
     types.Register<VibrationHandler>();
     types.Register<SoundModule>();
+    types.Register<PaintPalette>();
+    types.Register<PaintMaterialBank>();
+    types.Register<PaintTank>();
+    types.Register<Wall>();
+    types.Register<PaintablePart>();
+    types.Register<PaintableWall>();
+    types.Register<WallMaster>();
+    types.Register<ZeroWallMaster>();
+    types.Register<RenderIntervalCalcualtorBeh>();
+    types.Register<PlayerLevel>();
+    types.Register<PlayerLevelCanvas>();
+    types.Register<HouseOwner>();
+    types.Register<FixedCamFollow>();
+    types.Register<CamFollow>();
 }
 
 }  // namespace game
