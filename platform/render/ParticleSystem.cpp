@@ -99,7 +99,8 @@ void ParticleSystem::Simulate(float dt) {
             Emit(count);
             time_ += std::max(span, 0.0f);
             left -= std::max(span, 0.0f);
-            if (time_ < cycle)
+            // Frame times summed in floats fall a hair short of the cycle's end.
+            if (cycle - time_ > 1e-5f)
                 break;
             if (!looping) {
                 time_ = cycle;
