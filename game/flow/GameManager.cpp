@@ -64,7 +64,8 @@ void GameManager::OnFirstActive() {
         if (!endPointTransform)
             endPointTransform = world().FindWithTag("Finish");
     }
-    // The follow camera and the player's painter are looked up here once they exist.
+    camBehavior = world().FindFirst<FixedCamFollow>();
+    // The player's painter is looked up here once it exists.
 
     if (characterTransform && endPointTransform) {
         maxLevelDistance = glm::distance(characterTransform->position(), endPointTransform->position());

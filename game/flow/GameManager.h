@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/camera/FixedCamFollow.h"
 #include "game/flow/GameState.h"
 #include "game/flow/ProgressType.h"
 #include "platform/content/FieldReaders.h"
@@ -61,7 +62,7 @@ public:
     int currencyMultiplier = 0;
     // The pool of country flags joins here once sprites exist.
     std::vector<std::string> playerNames;
-    // The follow camera joins here once it exists.
+    platform::Handle<FixedCamFollow> camBehavior;  // the follow camera, found when first active
     platform::Handle<platform::SceneObject> JoystickCanvas;
     glm::vec3 lastCoinMessagePoint{0.0f};
     // The win panel's earnings label joins here once labels exist.

@@ -9,6 +9,7 @@
 
 #include "game/camera/CamFollow.h"
 #include "game/camera/FixedCamFollow.h"
+#include "game/flow/GameManager.h"
 #include "platform/core/Math.h"
 #include "tests/support/TestEngine.h"
 
@@ -163,6 +164,14 @@ TEST_F(FollowCameraTest, TurnCameraDoesNothingWhenNotFollowingOrWhenTheDirection
     Steps(60);
     EXPECT_EQ(camera.offset(), before);
     EXPECT_NEAR(glm::distance(cameraObject->position(), kCameraStart), 0.0f, 1e-4f);
+}
+
+TEST_F(FollowCameraTest, TheGameManagerKeepsTheScenesFollowCamera) {
+    FixedCamFollow& camera = MakeCamera();
+    EXPECT_EQ(FixedCamFollow::Instance.get(), &camera);
+    auto* manager = t.world().CreateObject("Game").AddComponent<game::GameManager>();
+    t.Frame(kStep);
+    EXPECT_EQ(manager->camBehavior.get(), &camera);
 }
 
 TEST(CamFollow, FollowsEveryFrameWithTheFrameTime) {
