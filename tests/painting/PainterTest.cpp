@@ -102,9 +102,10 @@ TEST_F(PainterTest, PaintsTheNearestFreeWallThenTheNextOnceItIsDone) {
     EXPECT_EQ(claimed.currenctPainter.get(), other);
     painter.inReach = {&far, &near, &claimed};
 
+    const platform::Handle<game::PaintablePart> nearWall = &near;
     t.Frame(kStep);
     t.Frame(kStep);
-    EXPECT_TRUE(near.completed);
+    EXPECT_FALSE(nearWall) << "completed, its behaviour removed";
     EXPECT_EQ(painter.completedWalls, 1);
     EXPECT_FLOAT_EQ(far.currentPaint, 0.0f);
     EXPECT_FLOAT_EQ(claimed.currentPaint, 0.0f);
