@@ -69,6 +69,7 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     input_.BeginFrame();
     if (inputFeeder_)
         inputFeeder_(*this);
+    ui_.Update(input_, screen_, time_.UnscaledDeltaTime());  // "over the interface?" and button taps
 
     // 2. Components that became active start, before their first step or frame.
     world.RunFirstActive();

@@ -17,6 +17,7 @@
 #include "platform/scene/World.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
@@ -61,6 +62,7 @@ public:
     Audio& audio() { return audio_; }
     Analytics& analytics() { return analytics_; }
     Tweens& tweens() { return tweens_; }
+    UiSystem& ui() { return ui_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
     const EngineConfig& config() const { return config_; }
@@ -86,6 +88,7 @@ private:
     Audio audio_;
     Analytics analytics_;
     Tweens tweens_;
+    UiSystem ui_;  // before the world: canvases leave it as they go
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     std::function<void(Engine&)> inputFeeder_;

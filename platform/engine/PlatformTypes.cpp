@@ -8,7 +8,10 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/TypeInfo.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Widgets.h"
 
 namespace platform {
 
@@ -17,6 +20,12 @@ void RegisterPlatformTypes(ContentTypes& types) {
     types.Register<Camera>();
     types.Register<AudioSource>();
     types.Register<Text>();
+    types.Register<RectTransform>();
+    types.Register<Canvas>();
+    types.Register<CanvasGroup>();
+    types.Register<Image>();
+    types.Register<Button>();
+    types.Register<Slider>();
     types.Register<Material>();
     types.Register<MeshRenderer>();
     types.Register<LineRenderer>();

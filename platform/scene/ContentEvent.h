@@ -5,6 +5,8 @@
 //   "onClick": [{"object": "Canvas/WinPanel", "type": "CanvasHandler", "operation": "Continue"},
 //               {"object": "Services", "type": "SoundModule", "operation": "PlayClip", "argument": 2}]
 //
+// The object, the component (the first one whose type has exactly that name), the operation and
+// its argument are checked when the content loads; a mistake is a content error naming the field.
 // Invoke calls the wired calls in order, then the code listeners; a call whose target is gone
 // is skipped.
 
@@ -12,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/content/FieldReaders.h"
 #include "platform/core/Object.h"
@@ -28,13 +30,14 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     void Invoke() const;
     std::size_t WiredCount() const { return calls_.size(); }
+    std::size_t ListenerCount() const { return listeners_.size(); }
 
 private:
     friend bool ReadField(ContentEvent&, const nlohmann::json&, ContentContext&);
     struct Call {
         Handle<Component> target;
         const OperationInfo* operation = nullptr;
-        nlohmann::json argument;  // null: the operation takes none
+        std::function<void(void* target)> withArgument;  // empty: the operation takes none
     };
     std::vector<Call> calls_;
     std::vector<std::function<void()>> listeners_;

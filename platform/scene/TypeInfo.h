@@ -38,6 +38,10 @@ struct OperationInfo {
     std::string argumentType;                // empty for operations without an argument
     std::function<void(void* target)> call;  // without an argument (delayed calls, buttons)
     std::function<bool(void* target, const nlohmann::json& argument, ContentContext& context)> callWith;
+    // Reads the argument once (content-wired events, at load) and returns the call that passes
+    // it; an empty function when the argument cannot be read (the context says why).
+    std::function<std::function<void(void* target)>(const nlohmann::json& argument, ContentContext& context)>
+        bindArgument;
 };
 
 class TypeInfo {
@@ -85,7 +89,7 @@ public:
     TypeBuilder& Operation(std::string_view name, void (T::*operation)()) {
         info_.operations_.push_back(OperationInfo{std::string(name), std::string(),
                                                   [operation](void* target) { (Cast(target)->*operation)(); },
-                                                  nullptr});
+                                                  nullptr, nullptr});
         return *this;
     }
 
@@ -100,6 +104,14 @@ public:
                                   return false;
                               (Cast(target)->*operation)(value);
                               return true;
+                          },
+                          [operation](const nlohmann::json& argument,
+                                      ContentContext& context) -> std::function<void(void*)> {
+                              // Shared, so that a reference read into it can still be linked.
+                              auto value = std::make_shared<Arg>();
+                              if (!ReadField(*value, argument, context))
+                                  return {};
+                              return [operation, value](void* target) { (Cast(target)->*operation)(*value); };
                           }});
         return *this;
     }

@@ -3,6 +3,13 @@
 // anchors, pivot, anchored position and size, as mobile interfaces are built. Units are
 // density-independent: the canvas scales them to pixels. Screen rectangles are in pixels with y
 // growing upwards from the bottom edge.
+//
+// The anchors are fractions of the parent's rectangle; with anchorMin == anchorMax the element
+// keeps sizeDelta as its size, otherwise it stretches and sizeDelta is added to the stretched
+// size. anchoredPosition moves the pivot from its anchored place. The object's local scale
+// scales the rectangle and everything below it about the pivot; its local position and
+// rotation are not used (move an element through anchoredPosition or SetScreenPosition). An
+// object without a RectTransform inside a canvas covers its parent's rectangle.
 
 #include <glm/vec2.hpp>
 
@@ -35,9 +42,15 @@ public:
     glm::vec2 sizeDelta{100.0f};
 
     // Where it lies on the screen now (laid out from the canvas down, with the object's scale).
+    // Outside a canvas (or on a world-space canvas behind the camera): an empty rectangle at 0.
     ScreenRect ScreenRectangle() const;
-    // Places its pivot at a screen point in pixels (world-space labels, flying coins).
+    // Its pivot on the screen now, in pixels.
+    glm::vec2 ScreenPosition() const;
+    // Places its pivot at a screen point in pixels (world-space labels, flying coins); does
+    // nothing outside a canvas.
     void SetScreenPosition(glm::vec2 pixels);
+    // Width and height in units, as laid out in its parent (before scale).
+    glm::vec2 RectSize() const;
 };
 
 }  // namespace platform

@@ -3,19 +3,76 @@
 // an interface element" and turns taps on buttons into clicks. The engine runs it every frame
 // after input is read (a touch over an element never reaches the joystick); the window build
 // draws it after the world.
+//
+// A touch that begins on an interactable button and ends on the same button clicks it; while
+// it is held over the button, the button reads as pressed. A touch on an interactable slider
+// drags its value. The topmost element under a touch takes it: the button it belongs to is
+// the nearest one at or above it.
+
+#include <cstdint>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "platform/core/Object.h"
+#include "platform/ui/RectTransform.h"
+
 namespace platform {
+
+class Button;
+class Canvas;
+class Input;
+class Slider;
+class World;
+struct Screen;
 
 class UiSystem {
 public:
-    virtual ~UiSystem() = default;
-    // Over any visible element that takes input (an image or button with raycastTarget, in an
-    // active canvas whose groups block raycasts).
-    virtual bool IsPointerOverUi(glm::vec2 screenPixels) const = 0;
-    // The same for a touch by id (the mouse is touch 0).
-    virtual bool IsTouchOverUi(int touchId) const = 0;
+    // Over any visible element that takes input (an image with raycastTarget, a button or an
+    // interactable slider, in an active canvas whose groups block raycasts), as laid out at
+    // the start of this frame.
+    bool IsPointerOverUi(glm::vec2 screenPixels) const;
+    // The same for a touch by id (the mouse is touch 0); false when there is no such touch.
+    bool IsTouchOverUi(int touchId) const;
+
+    // The active canvases that are not inside another one, bottom first.
+    const std::vector<Canvas*>& CanvasesInOrder();
+
+    // --- Engine side -------------------------------------------------------------------
+    // Once per frame, after input is read: lays out, presses, drags and clicks.
+    void Update(const Input& input, const Screen& screen, float unscaledDeltaTime);
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+
+private:
+    struct Target {
+        ScreenRect rect;
+        Handle<Button> button;  // the button that takes a touch here, if any
+        Handle<Slider> slider;
+    };
+    struct Tracked {
+        int touchId = 0;
+        Handle<Button> button;
+        Handle<Slider> slider;
+    };
+    struct Registered {
+        Canvas* canvas = nullptr;
+        std::uint64_t order = 0;
+    };
+
+    void Collect(const Screen& screen, float unscaledDeltaTime);
+    const Target* TopTargetAt(glm::vec2 point) const;
+    void Begin(int touchId, glm::vec2 point);
+    void Track(Tracked& tracked, glm::vec2 point);
+    void End(Tracked& tracked, glm::vec2 point);
+
+    std::vector<Registered> registered_;
+    std::uint64_t nextOrder_ = 0;
+    std::vector<Canvas*> ordered_;
+    std::vector<Target> targets_;  // in drawing order: later ones lie on top
+    std::vector<Tracked> tracked_;
+    std::vector<Handle<Button>> clicks_;
+    const Input* input_ = nullptr;
 };
 
 }  // namespace platform

@@ -1,0 +1,237 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/Widgets.h"
+
+namespace platform {
+
+namespace {
+
+template <class T>
+T* Enabled(const SceneObject& object) {
+    T* found = object.GetComponent<T>();
+    return found && found->IsActiveAndEnabled() ? found : nullptr;
+}
+
+bool SliderTakesInput(const Slider* slider) {
+    if (!slider || !slider->interactable)
+        return false;
+    for (const SceneObject* at = &slider->object(); at; at = at->parent()) {
+        const auto* group = at->GetComponent<CanvasGroup>();
+        if (group && group->enabled() && !group->interactable)
+            return false;
+    }
+    return true;
+}
+
+void DragSlider(Slider& slider, glm::vec2 point) {
+    const std::optional<UiFrame> frame = FrameOf(slider.object());
+    if (!frame)
+        return;
+    const ScreenRect rect = frame->Screen();
+    const float width = rect.size().x;
+    if (width > 0.0f)
+        slider.SetNormalizedValue((point.x - rect.min.x) / width);
+}
+
+}  // namespace
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+    registered_.push_back(Registered{&canvas, nextOrder_++});
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase_if(registered_, [&](const Registered& entry) { return entry.canvas == &canvas; });
+    std::erase(ordered_, &canvas);
+}
+
+const std::vector<Canvas*>& UiSystem::CanvasesInOrder() {
+    ordered_.clear();
+    for (const Registered& entry : registered_) {
+        Canvas* canvas = entry.canvas;
+        if (canvas->IsActiveAndEnabled() && RootCanvasOf(canvas->object()) == canvas)
+            ordered_.push_back(canvas);
+    }
+    // Stable by the order of becoming active; a handful of canvases, sorted without allocating.
+    for (std::size_t i = 1; i < ordered_.size(); ++i) {
+        for (std::size_t j = i; j > 0 && ordered_[j - 1]->sortingOrder > ordered_[j]->sortingOrder; --j)
+            std::swap(ordered_[j - 1], ordered_[j]);
+    }
+    return ordered_;
+}
+
+void UiSystem::Update(const Input& input, const Screen& screen, float unscaledDeltaTime) {
+    input_ = &input;
+    Collect(screen, unscaledDeltaTime);
+
+    clicks_.clear();
+    for (const Touch& touch : input.touches()) {
+        auto tracked = std::find_if(tracked_.begin(), tracked_.end(),
+                                    [&](const Tracked& t) { return t.touchId == touch.id; });
+        switch (touch.phase) {
+            case TouchPhase::Began:
+                if (tracked != tracked_.end()) {
+                    if (Button* button = tracked->button.get())
+                        button->pressed_ = false;
+                    tracked_.erase(tracked);
+                }
+                Begin(touch.id, touch.position);
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                if (tracked != tracked_.end())
+                    Track(*tracked, touch.position);
+                break;
+            case TouchPhase::Ended:
+                if (tracked == tracked_.end()) {
+                    // Down and up within one frame: a tap all the same.
+                    Begin(touch.id, touch.position);
+                    tracked = tracked_.end() - 1;
+                }
+                End(*tracked, touch.position);
+                tracked_.erase(tracked);
+                break;
+            case TouchPhase::Canceled:
+                if (tracked != tracked_.end()) {
+                    if (Button* button = tracked->button.get())
+                        button->pressed_ = false;
+                    tracked_.erase(tracked);
+                }
+                break;
+        }
+    }
+    // A touch that vanished without ending (a new scene, a lost window) presses nothing.
+    std::erase_if(tracked_, [&](const Tracked& tracked) {
+        const bool present = std::any_of(input.touches().begin(), input.touches().end(),
+                                         [&](const Touch& touch) { return touch.id == tracked.touchId; });
+        if (!present) {
+            if (Button* button = tracked.button.get())
+                button->pressed_ = false;
+        }
+        return !present;
+    });
+
+    // Clicks run once every touch is handled: a handler may change the interface freely.
+    for (const Handle<Button>& click : clicks_) {
+        if (Button* button = click.get())
+            button->Click();
+    }
+    clicks_.clear();
+}
+
+void UiSystem::Collect(const Screen& screen, float unscaledDeltaTime) {
+    targets_.clear();
+    // The press animation eases quickly and the same at any frame rate.
+    const float ease = 1.0f - std::exp(-30.0f * std::max(0.0f, unscaledDeltaTime));
+
+    struct Walker {
+        UiSystem& ui;
+        float ease;
+        void Visit(const SceneObject& object, const UiFrame& frame, bool blocks, Button* button,
+                   Slider* slider) {
+            for (const auto& component : object.components()) {
+                const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+                if (group && group->IsActiveAndEnabled() && !group->blocksRaycasts)
+                    blocks = false;
+            }
+            Button* ownButton = Enabled<Button>(object);
+            if (ownButton) {
+                button = ownButton;
+                const float target = ownButton->pressed_ ? ownButton->pressedScale : 1.0f;
+                ownButton->pressAnimation_ += (target - ownButton->pressAnimation_) * ease;
+            }
+            Slider* ownSlider = Enabled<Slider>(object);
+            if (ownSlider)
+                slider = ownSlider;
+            if (blocks) {
+                const Image* image = Enabled<Image>(object);
+                const bool takesInput =
+                    (image && image->raycastTarget) || ownButton || (ownSlider && ownSlider->interactable);
+                const ScreenRect rect = frame.Screen();
+                // A collapsed element (scaled to 0 as it pops in) covers no point.
+                if (takesInput && rect.size().x > 0.0f && rect.size().y > 0.0f)
+                    ui.targets_.push_back(Target{rect, button, slider});
+            }
+            for (const SceneObject* child : object.children()) {
+                if (child->activeInHierarchy() && !child->IsBeingDestroyed())
+                    Visit(*child, ChildFrame(frame, *child), blocks, button, slider);
+            }
+        }
+    };
+    Walker walker{*this, ease};
+    for (Canvas* canvas : CanvasesInOrder()) {
+        const Camera* camera =
+            canvas->renderMode == CanvasMode::WorldSpace ? Camera::Main(canvas->world()) : nullptr;
+        const std::optional<UiFrame> frame = CanvasFrame(*canvas, screen, camera);
+        if (frame)
+            walker.Visit(canvas->object(), *frame, true, nullptr, nullptr);
+    }
+}
+
+const UiSystem::Target* UiSystem::TopTargetAt(glm::vec2 point) const {
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
+        if (it->rect.Contains(point))
+            return &*it;
+    }
+    return nullptr;
+}
+
+bool UiSystem::IsPointerOverUi(glm::vec2 screenPixels) const {
+    return TopTargetAt(screenPixels) != nullptr;
+}
+
+bool UiSystem::IsTouchOverUi(int touchId) const {
+    if (!input_)
+        return false;
+    for (const Touch& touch : input_->touches()) {
+        if (touch.id == touchId)
+            return IsPointerOverUi(touch.position);
+    }
+    return false;
+}
+
+void UiSystem::Begin(int touchId, glm::vec2 point) {
+    Tracked tracked{touchId, nullptr, nullptr};
+    if (const Target* top = TopTargetAt(point)) {
+        Button* button = top->button.get();
+        if (button && button->IsInteractable()) {
+            tracked.button = button;
+            button->pressed_ = true;
+        }
+        Slider* slider = top->slider.get();
+        if (SliderTakesInput(slider)) {
+            tracked.slider = slider;
+            DragSlider(*slider, point);
+        }
+    }
+    tracked_.push_back(tracked);
+}
+
+void UiSystem::Track(Tracked& tracked, glm::vec2 point) {
+    if (Button* button = tracked.button.get()) {
+        const Target* top = TopTargetAt(point);
+        button->pressed_ = top && top->button == button && button->IsInteractable();
+    }
+    if (Slider* slider = tracked.slider.get(); slider && SliderTakesInput(slider))
+        DragSlider(*slider, point);
+}
+
+void UiSystem::End(Tracked& tracked, glm::vec2 point) {
+    Track(tracked, point);
+    Button* button = tracked.button.get();
+    if (!button)
+        return;
+    if (button->pressed_)
+        clicks_.push_back(button);
+    button->pressed_ = false;
+}
+
+}  // namespace platform
