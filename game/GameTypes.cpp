@@ -4,6 +4,8 @@
 #include "game/camera/FixedCamFollow.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/input/GestureHandler.h"
+#include "game/input/InputHandler.h"
 #include "game/painting/HouseOwner.h"
 #include "game/painting/PaintMaterialBank.h"
 #include "game/painting/PaintPalette.h"
@@ -18,6 +20,22 @@
 #include "game/painting/ZeroWallMaster.h"
 #include "game/services/SoundModule.h"
 #include "game/services/VibrationHandler.h"
+#include "game/ui/CanvasHandler.h"
+#include "game/ui/CanvasMessageText.h"
+#include "game/ui/CollectibleBehavior.h"
+#include "game/ui/MessageUI.h"
+#include "game/ui/MessageWorld.h"
+#include "game/ui/ScreenConfettiBehavior.h"
+#include "game/ui/TapToRetry.h"
+#include "game/ui/TapToStart.h"
+#include "game/ui/UICollectibleBehavior.h"
+#include "game/ui/UICollectiblesHandler.h"
+#include "game/ui/UIMoveFromTo.h"
+#include "game/ui/UIScaleFromTo.h"
+#include "game/ui/UIStoredSettingButton.h"
+#include "game/ui/UISwipeToStart.h"
+#include "game/ui/WavingText.h"
+#include "game/ui/WorldPosCanvasText.h"
 #include "platform/content/Content.h"
 #include "platform/scene/TypeInfo.h"
 
@@ -42,6 +60,24 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<HouseOwner>();
     types.Register<FixedCamFollow>();
     types.Register<CamFollow>();
+    types.Register<InputHandler>();
+    types.Register<GestureHandler>();
+    types.Register<CanvasHandler>();
+    types.Register<MessageWorld>();
+    types.Register<MessageUI>();
+    types.Register<CanvasMessageText>();
+    types.Register<WorldPosCanvasText>();
+    types.Register<UICollectiblesHandler>();
+    types.Register<UIMoveFromTo>();
+    types.Register<UICollectibleBehavior>();
+    types.Register<CollectibleBehavior>();
+    types.Register<ScreenConfettiBehavior>();
+    types.Register<TapToStart>();
+    types.Register<UISwipeToStart>();
+    types.Register<TapToRetry>();
+    types.Register<UIStoredSettingButton>();
+    types.Register<UIScaleFromTo>();
+    types.Register<WavingText>();
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 
 namespace platform {
 class SceneObject;
+class Text;
 template <class T>
 class TypeBuilder;
 }  // namespace platform
@@ -65,7 +66,8 @@ public:
     platform::Handle<FixedCamFollow> camBehavior;  // the follow camera, found when first active
     platform::Handle<platform::SceneObject> JoystickCanvas;
     glm::vec3 lastCoinMessagePoint{0.0f};
-    // The win panel's earnings label joins here once labels exist.
+    // The win panel's label of the money earned in this level.
+    platform::Handle<platform::Text> currencyFinalText;
 
     void LevelReady();
     void LevelInGame();
