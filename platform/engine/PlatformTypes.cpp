@@ -3,6 +3,8 @@
 #include "platform/camera/Camera.h"
 #include "platform/content/Content.h"
 #include "platform/feedback/Audio.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
@@ -20,6 +22,10 @@ void RegisterPlatformTypes(ContentTypes& types) {
     types.Register<Camera>();
     types.Register<AudioSource>();
     types.Register<Text>();
+    types.Register<BoxCollider>();
+    types.Register<SphereCollider>();
+    types.Register<CapsuleCollider>();
+    types.Register<RigidBody>();
     types.Register<RectTransform>();
     types.Register<Canvas>();
     types.Register<CanvasGroup>();
