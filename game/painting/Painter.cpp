@@ -9,6 +9,8 @@
 #include "game/painting/PaintTank.h"
 #include "game/painting/Wall.h"
 #include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
 
@@ -22,6 +24,7 @@ void Painter::Describe(platform::TypeBuilder<Painter>& type) {
         .Field("remainigPaintInTank", &Painter::remainigPaintInTank)
         .Field("paintAmountPerAction", &Painter::paintAmountPerAction)
         .Field("checkRadius", &Painter::checkRadius)
+        .Field("paintableMask", &Painter::paintableMask)
         .Field("paintColor", &Painter::paintColor)
         .Operation("CheckPainterStats", &Painter::CheckPainterStats)
         .Operation("SavePainterStats", &Painter::SavePainterStats);
@@ -42,8 +45,13 @@ bool Painter::PaintWallRequest(Wall* wall) {
 }
 
 void Painter::FindWall() {
-    // The physics world joins here: the colliders overlapping the sphere of checkRadius on the
-    // paintable layers, in the order the query returns them, go to ChooseWall as their walls.
+    engine().physics().OverlapSphere(object().position(), checkRadius, paintableMask, overlaps_);
+    inReach_.clear();
+    for (platform::Collider* collider : overlaps_) {
+        if (Wall* wall = collider->object().GetComponent<Wall>())
+            inReach_.push_back(wall);
+    }
+    ChooseWall(inReach_);
 }
 
 void Painter::ChooseWall(std::span<Wall* const> inReach) {

@@ -5,16 +5,19 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/painting/PaintColor.h"
 #include "game/painting/PaintTank.h"
 #include "platform/core/Object.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
+class Collider;
 template <class T>
 class TypeBuilder;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -39,7 +42,7 @@ public:
     float remainigPaintInTank = 0.0f;
     float paintAmountPerAction = 10.0f;
     float checkRadius = 1.0f;
-    // The wall search's layer mask joins here once the physics world exists.
+    platform::LayerMask paintableMask;  // the layers searched for walls
     PaintColor paintColor = PaintColor::RED;
 
     // Claims a free wall and paints it from now on; false when another painter holds it.
@@ -74,6 +77,9 @@ private:
     void AdjustTankFill();
 
     platform::Handle<PaintTank> paintTank_;
+    // Kept between steps so the search allocates nothing once warm.
+    std::vector<platform::Collider*> overlaps_;
+    std::vector<Wall*> inReach_;
     // The painting arm joins here: its IKDirector, found when first active.
 };
 

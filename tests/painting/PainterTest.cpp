@@ -9,6 +9,8 @@
 #include "game/painting/PaintablePart.h"
 #include "game/painting/Painter.h"
 #include "game/painting/Wall.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/render/LineRenderer.h"
 #include "tests/painting/PaintingTestSupport.h"
 
@@ -24,6 +26,7 @@ class StepPainter final : public Painter {
 public:
     static constexpr std::string_view kTypeName = "StepPainter";
     std::vector<platform::Handle<Wall>> inReach;
+    bool searchByOverlap = false;
     int dry = 0;
     int completedWalls = 0;
     int strokes = 0;
@@ -32,6 +35,11 @@ public:
 
 protected:
     void OnPhysicsStep() override {
+        if (searchByOverlap) {
+            FindWall();
+            PaintWall();
+            return;
+        }
         std::vector<Wall*> live;
         for (const platform::Handle<Wall>& wall : inReach) {
             if (wall)
@@ -53,9 +61,12 @@ protected:
         painter->paintAmountPerAction = perSecond;
         return *painter;
     }
-    game::PaintablePart& MakePart(glm::vec3 position, float needed) {
+    game::PaintablePart& MakePart(glm::vec3 position, float needed, int layer = 0, bool collider = false) {
         platform::SceneObject& object = t.world().CreateObject("Wall");
         object.SetPosition(position);
+        object.SetLayer(layer);
+        if (collider)
+            object.AddComponent<platform::BoxCollider>()->size = {0.2f, 2.0f, 1.0f};
         object.AddComponent<platform::LineRenderer>()->points = {{0, 0, -5}, {0, 0, 5}};
         auto* part = object.AddComponent<game::PaintablePart>();
         part->neededPaint = needed;
@@ -112,6 +123,27 @@ TEST_F(PainterTest, PaintsTheNearestFreeWallThenTheNextOnceItIsDone) {
 
     t.Frame(kStep);
     EXPECT_FLOAT_EQ(far.currentPaint, 0.2f);
+    EXPECT_EQ(painter.completedWalls, 1);
+}
+
+TEST_F(PainterTest, SearchesTheSphereAroundItOnThePaintableLayersOnly) {
+    constexpr int kPaintable = 12;
+    constexpr int kOther = 8;
+    StepPainter& painter = MakePainter(10.0f, 10.0f);
+    painter.searchByOverlap = true;
+    painter.paintableMask = platform::LayerMask::Of({kPaintable});
+    game::PaintablePart& near = MakePart({0.8f, 0, 0}, 0.15f, kPaintable, true);
+    game::PaintablePart& next = MakePart({0, 0, -1.2f}, 100.0f, kPaintable, true);
+    game::PaintablePart& otherLayer = MakePart({0.2f, 0, 0}, 100.0f, kOther, true);
+    game::PaintablePart& outOfReach = MakePart({0, 0, 2.5f}, 100.0f, kPaintable, true);
+    const platform::Handle<game::PaintablePart> nearWall = &near;
+    t.Frame(kStep);
+    EXPECT_FALSE(nearWall) << "painted in one step, then its behaviour is removed";
+    t.Frame(kStep);
+    // The box of the next wall reaches into the sphere although its centre is 1.2 away.
+    EXPECT_FLOAT_EQ(next.currentPaint, 0.2f);
+    EXPECT_FLOAT_EQ(otherLayer.currentPaint, 0.0f);
+    EXPECT_FLOAT_EQ(outOfReach.currentPaint, 0.0f);
     EXPECT_EQ(painter.completedWalls, 1);
 }
 
