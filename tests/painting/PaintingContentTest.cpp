@@ -6,9 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "game/painting/PaintColor.h"
+#include "game/painting/PaintMaterialBank.h"
 #include "game/painting/PaintPalette.h"
+#include "game/painting/PaintablePart.h"
 #include "game/painting/PlayerLevel.h"
+#include "game/painting/WallMaster.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/TypeInfo.h"
+#include "platform/scene/World.h"
 #include "tests/support/TestEngine.h"
 
 using testing_support::TestEngine;
@@ -64,6 +70,50 @@ TEST(PaintingContent, PlayerLevelsGrowAndCostMoreEachLevel) {
         }
         previous = level;
     }
+}
+
+platform::TemplateRef Template(TestEngine& t, const std::string& name) {
+    std::vector<platform::ContentError> errors;
+    platform::TemplateRef loaded = t->content().LoadTemplate(name, t.world(), errors);
+    for (const platform::ContentError& error : errors)
+        ADD_FAILURE() << error.ToString();
+    return loaded;
+}
+
+TEST(PaintingContent, TheWallTemplateTakesTheHousesColourAndFillsUpwards) {
+    TestEngine t(Game());
+    auto* bank = t.world().CreateObject("Bank").AddComponent<game::PaintMaterialBank>();
+    for (const auto& [name, colour] : EnumNames(game::PaintColor{}))
+        bank->palettes.emplace_back(Load<game::PaintPalette>(t, "palettes/" + std::string(name)));
+    platform::SceneObject& house = t.world().CreateObject("House");
+    auto* master = house.AddComponent<game::WallMaster>();
+    master->setMaterialOnAdd = true;
+    master->paintColor = game::PaintColor::GREEN;
+
+    const platform::TemplateRef wallTemplate = Template(t, "Wall");
+    ASSERT_TRUE(wallTemplate);
+    platform::SceneObject* wallObject = t.world().Instantiate(wallTemplate, &house);
+    auto* part = wallObject->GetComponent<game::PaintablePart>();
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(wallObject->layer(), t->content().layers().IndexOf("Paintable"));
+    EXPECT_NE(wallObject->GetComponent<platform::BoxCollider>(), nullptr);
+    ASSERT_TRUE(part->paintCursor && part->marker);
+    EXPECT_EQ(part->wallMaster.get(), master);
+    t.Frame();
+
+    const game::PaintPalette* green = Load<game::PaintPalette>(t, "palettes/GREEN");
+    EXPECT_EQ(part->marker->GetComponent<platform::Renderer>()->sharedMaterial(),
+              green->markerMaterial.get());
+    ASSERT_NE(part->limiterMaterial(), nullptr);
+    EXPECT_EQ(part->limiterMaterial()->color, green->paintedWallMaterial->color);
+    const float bottom = part->minZ();
+    const float top = part->maxZ();
+    EXPECT_LT(bottom, top);
+    part->Paint(part->treshold + part->neededPaint / 2.0f);
+    EXPECT_FLOAT_EQ(part->limiterMaterial()->GetFloat("_MaxY"), (bottom + top) / 2.0f);
+    part->Paint(part->neededPaint);
+    EXPECT_TRUE(part->completed);
+    EXPECT_TRUE(master->completed());
 }
 
 }  // namespace
