@@ -33,10 +33,13 @@ glm::vec3 Flat(glm::vec3 v) {
 // The point of the collider's bounds nearest to `from`, at from's height.
 glm::vec3 NearestOnBounds(const platform::Collider& collider, const glm::vec3& from) {
     const platform::Collider::Bounds bounds = collider.WorldBounds();
-    return {std::clamp(from.x, bounds.min.x, bounds.max.x), from.y, std::clamp(from.z, bounds.min.z, bounds.max.z)};
+    return {std::clamp(from.x, bounds.min.x, bounds.max.x), from.y,
+            std::clamp(from.z, bounds.min.z, bounds.max.z)};
 }
 
-glm::vec2 Rotate90(glm::vec2 v, float sign) { return glm::vec2(-v.y, v.x) * sign; }
+glm::vec2 Rotate90(glm::vec2 v, float sign) {
+    return glm::vec2(-v.y, v.x) * sign;
+}
 
 }  // namespace
 

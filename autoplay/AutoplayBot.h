@@ -22,8 +22,8 @@ namespace autoplay {
 
 // What the bot saw during the run, for the run summary and the tests.
 struct AutoplayReport {
-    int wallsSeen = 0;     // distinct walls seen waiting for paint
-    int wallsPainted = 0;  // of those, the ones that no longer wait
+    int wallsSeen = 0;           // distinct walls seen waiting for paint
+    int wallsPainted = 0;        // of those, the ones that no longer wait
     double rewardSeenAt = -1.0;  // game seconds when a character was seen handing something over
     std::string Describe() const;
 };
