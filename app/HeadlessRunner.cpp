@@ -8,6 +8,7 @@
 
 #include "app/StopSignal.h"
 #include "game/GameTypes.h"
+#include "game/flow/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -109,13 +110,22 @@ bool HeadlessRunner::Start(std::string* error) {
         }
     }
 
-    if (script_) {
-        engine_->SetInputFeeder([this](platform::Engine& engine) { script_->Apply(frame_, engine.input()); });
+    if (options_.autoplay)
+        bot_.emplace(*engine_);
+    if (script_ || bot_) {
+        engine_->SetInputFeeder([this](platform::Engine& engine) {
+            if (script_)
+                script_->Apply(frame_, engine.input());
+            if (bot_)
+                bot_->Play();
+        });
     }
     loads_ = platform::Subscription(engine_->scenes().sceneLoaded,
                                     [this](int index) { loadedScenes_.push_back(index); });
     failedLoads_ = platform::Subscription(engine_->scenes().sceneLoadFailed,
                                           [this](int index) { failedScenes_.push_back(index); });
+    wins_ = platform::Subscription(game::GameManager::OnWin, [this] { ++levelsWon_; });
+    fails_ = platform::Subscription(game::GameManager::OnFail, [this] { ++levelsFailed_; });
     return StartScene(error);
 }
 
@@ -166,7 +176,10 @@ void HeadlessRunner::PrintSummary(const char* stoppedBy) const {
     std::cout << "  frames: " << framesRun_ << '\n'
               << "  game seconds: " << seconds << '\n'
               << "  active scene: " << SceneLabel(content, engine_->scenes().activeSceneIndex()) << '\n'
-              << "  stopped by: " << stoppedBy << '\n';
+              << "  stopped by: " << stoppedBy << '\n'
+              << "  levels won: " << levelsWon_ << ", failed: " << levelsFailed_ << '\n';
+    if (bot_)
+        std::cout << "  autoplay: " << bot_->report().Describe() << '\n';
     if (script_)
         std::cout << "  input events applied: " << script_->AppliedCount() << " of "
                   << script_->events().size() << '\n';

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "autoplay/AutoplayBot.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/ScriptedInput.h"
 
@@ -35,9 +36,14 @@ private:
 
     Options options_;
     std::optional<platform::ScriptedInput> script_;
+    std::optional<autoplay::AutoplayBot> bot_;
     std::unique_ptr<platform::Engine> engine_;
     platform::Subscription loads_;
     platform::Subscription failedLoads_;
+    platform::Subscription wins_;
+    platform::Subscription fails_;
+    int levelsWon_ = 0;
+    int levelsFailed_ = 0;
     std::vector<int> loadedScenes_;
     std::vector<int> failedScenes_;
     std::int64_t frame_ = 0;  // the frame being run, counted from 0

@@ -36,7 +36,7 @@ private:
         float value = 0.0f;
         float velocity = 0.0f;  // damping state
         bool trigger = false;
-        float triggerTime = -1.0f;
+        double triggerTime = -1.0;  // scaled game time when last set; negative if never
     };
     Parameter& Find(std::string_view name);
     const Parameter* FindConst(std::string_view name) const;

@@ -13,6 +13,7 @@
 #include "platform/content/ListItems.h"
 #include "platform/content/Template.h"
 #include "platform/core/Assert.h"
+#include "platform/navigation/NavSettingsReader.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/scene/World.h"
@@ -115,6 +116,7 @@ bool Content::LoadProject(std::vector<ContentError>& errors) {
     tags_.clear();
     layers_ = LayerTable();
     ignoredLayerPairs_.clear();
+    navigation_.reset();
     std::optional<json> document = ParseFile(root_, file, errors);
     if (!document)
         return false;
@@ -126,8 +128,8 @@ bool Content::LoadProject(std::vector<ContentError>& errors) {
         return false;
     }
     for (const auto& [key, value] : document->items()) {
-        if (key != "scenes" && key != "layers" && key != "tags" && key != "physics")
-            fail(key, "unknown key (a project has scenes, layers, tags and physics)");
+        if (key != "scenes" && key != "layers" && key != "tags" && key != "physics" && key != "navigation")
+            fail(key, "unknown key (a project has scenes, layers, tags, physics and navigation)");
     }
 
     const auto scenes = document->find("scenes");
@@ -183,6 +185,10 @@ bool Content::LoadProject(std::vector<ContentError>& errors) {
             }
         }
     }
+
+    // Navigation names layers, so it is read after them.
+    if (const auto navigation = document->find("navigation"); navigation != document->end())
+        navigation_ = ReadNavigationSettings(*navigation, layers_, fail);
 
     if (const auto tags = document->find("tags"); tags != document->end()) {
         if (!tags->is_array()) {

@@ -6,10 +6,12 @@
 //
 //   content/project.json         {"scenes": ["scenes/Boot.json", ...],
 //                                 "layers": {"8": "Ground"}, "tags": ["Player", ...],
-//                                 "physics": {"ignoreLayerPairs": [["Bucket", "Bucket"], ...]}}
+//                                 "physics": {"ignoreLayerPairs": [["Bucket", "Bucket"], ...]},
+//                                 "navigation": {"walkable": ["Ground"], ...}}
 //
 // "physics" is optional: every pair of layers collides (and meets in triggers) unless listed in
-// "ignoreLayerPairs" by the layers' names.
+// "ignoreLayerPairs" by the layers' names. "navigation" is optional too (without it no scene
+// has a navigation mesh): platform/navigation/NavSettingsReader.h describes it.
 //   content/scenes/NAME.json     {"objects": [OBJECT, ...]}
 //   content/templates/NAME.json  OBJECT
 //   content/data/PATH.json       {"type": "PlayerLevel", FIELD: VALUE, ...}
@@ -19,7 +21,9 @@
 //             "components": [{"type": "GameManager", FIELD: VALUE, ...}, ...],
 //             "children": [OBJECT, ...]}
 //          or {"template": "NAME", and overrides of "name", "tag", "layer", "active", "position",
-//              "rotation", "scale"}
+//              "rotation", "scale", and "components": [{"type": "Player", "object": "Arm/Hand",
+//              FIELD: VALUE, ...}] changing fields of the template's own components ("object" is
+//              a path below the copy's root, absent for the root; values read as this file's)}
 //
 // An object's name defaults to "Object" (a template's root: the template's file name). Every key
 // of an object and every field of a component must be known: a typo is an error, not a default.
@@ -41,6 +45,7 @@
 #include <vector>
 
 #include "platform/content/FieldReaders.h"
+#include "platform/navigation/NavBuildSettings.h"
 #include "platform/scene/Layers.h"
 
 namespace platform {
@@ -93,6 +98,8 @@ public:
     // Layer pairs that never collide nor meet in triggers ("physics.ignoreLayerPairs").
     const std::vector<std::pair<int, int>>& ignoredLayerPairs() const { return ignoredLayerPairs_; }
     bool IsKnownTag(std::string_view tag) const;
+    // How scenes build their navigation mesh; none without a "navigation" block.
+    const std::optional<NavBuildSettings>& navigation() const { return navigation_; }
 
     // Builds the scene's objects without running any hook. On any error: nullopt, and `errors`
     // says what and where. The vector lists parents before their children.
@@ -117,6 +124,7 @@ private:
     std::vector<std::string> tags_;
     LayerTable layers_;
     std::vector<std::pair<int, int>> ignoredLayerPairs_;
+    std::optional<NavBuildSettings> navigation_;
     std::map<std::string, TemplateRef, std::less<>> templates_;
     std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> assets_;
     std::map<std::string, const TypeInfo*, std::less<>> assetTypes_;  // the type each asset was made as

@@ -26,8 +26,8 @@ const std::vector<std::string>& ObjectKeys() {
 }
 
 const std::vector<std::string>& InstanceKeys() {
-    static const std::vector<std::string> keys = {"template", "name",     "tag",      "layer",
-                                                  "active",   "position", "rotation", "scale"};
+    static const std::vector<std::string> keys = {"template", "name",     "tag",   "layer",     "active",
+                                                  "position", "rotation", "scale", "components"};
     return keys;
 }
 }  // namespace
@@ -138,7 +138,7 @@ SceneObject* Content::Loader::BuildEntry(const json& entry, SceneObject* parent,
         return nullptr;
     }
     if (entry.contains("template"))
-        return BuildInstance(entry, parent, parentPath, file, out);
+        return BuildInstance(entry, parent, parentPath, scope, file, out);
     return BuildObject(entry, parent, parentPath, scope, file, defaultName, out);
 }
 
@@ -190,8 +190,8 @@ SceneObject* Content::Loader::BuildObject(const json& entry, SceneObject* parent
 }
 
 SceneObject* Content::Loader::BuildInstance(const json& entry, SceneObject* parent,
-                                            const std::string& parentPath, const std::string& file,
-                                            Staged& out) {
+                                            const std::string& parentPath, Scope& scope,
+                                            const std::string& file, Staged& out) {
     const json& nameValue = entry.at("template");
     const std::string templateName = nameValue.is_string() ? nameValue.get<std::string>() : std::string();
     const std::string name =
@@ -229,7 +229,61 @@ SceneObject* Content::Loader::BuildInstance(const json& entry, SceneObject* pare
     if (entry.contains("name"))
         root->SetName(name);
     ReadPose(entry, *root, file, JoinPath(parentPath, root->name()));
+    if (const auto overrides = entry.find("components"); overrides != entry.end() && what)
+        ReadOverrides(*overrides, *root, scope, file, JoinPath(parentPath, root->name()));
     return root;
+}
+
+// A copy's "components" change fields of components the template already has: each entry names
+// the type, and "object" the path below the copy's root ("" or absent: the root itself). Values
+// are read as the enclosing file's own, so references in them are paths of that file.
+void Content::Loader::ReadOverrides(const json& list, SceneObject& root, Scope& scope,
+                                    const std::string& file, const std::string& path) {
+    if (!list.is_array()) {
+        Error({file, path, "components", ""},
+              "expected an array of changes ({\"type\": ..., \"object\": ..., FIELD: VALUE}), got " +
+                  Quote(list));
+        return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& entry = list[i];
+        const ContentError site{file, path, "components[" + std::to_string(i) + "]", ""};
+        const json::const_iterator typeName = entry.is_object() ? entry.find("type") : entry.end();
+        if (!entry.is_object() || typeName == entry.end() || !typeName->is_string()) {
+            Error(site, "expected {\"type\": \"ComponentName\", ...}, got " + Quote(entry));
+            continue;
+        }
+        std::string objectPath;
+        if (const auto at = entry.find("object"); at != entry.end()) {
+            if (!at->is_string()) {
+                Error(site, "expected \"object\" as a path in quotes, got " + Quote(*at));
+                continue;
+            }
+            objectPath = at->get<std::string>();
+        }
+        SceneObject* object = root.FindDescendant(objectPath);
+        if (!object) {
+            Error(site, "the template has no object " + Quote(objectPath) + " below its root");
+            continue;
+        }
+        const TypeInfo* type = content_.types_.Find(typeName->get_ref<const std::string&>());
+        Component* component = nullptr;
+        if (type) {
+            for (const auto& candidate : object->components()) {
+                if (type->Matches(*candidate)) {
+                    component = candidate.get();
+                    break;
+                }
+            }
+        }
+        if (!component) {
+            Error(site, "the template's object " + Quote(object->name()) + " has no " + Quote(*typeName) +
+                            " component to change");
+            continue;
+        }
+        ReadFields(entry, *component, *type, scope, file,
+                   objectPath.empty() ? path : JoinPath(path, objectPath), {"type", "object"});
+    }
 }
 
 void Content::Loader::ReadPose(const json& entry, SceneObject& object, const std::string& file,
@@ -310,22 +364,28 @@ void Content::Loader::ReadComponents(const json& list, SceneObject& object, Scop
             continue;
         }
         Component* component = object.AddComponent(*type);  // staged: no hook runs
-        for (const auto& [key, value] : entry.items()) {
-            if (key == "type")
-                continue;
-            const ContentError fieldSite{file, path, type->name() + "." + key, ""};
-            const FieldInfo* field = type->FindField(key);
-            if (!field) {
-                std::vector<std::string> names;
-                for (const FieldInfo& known : type->fields())
-                    names.push_back(known.name);
-                Error(fieldSite, names.empty() ? "unknown field (" + type->name() + " has no fields)"
-                                               : "unknown field (" + type->name() + " has " +
-                                                     JoinNames(names, ", ") + ")");
-                continue;
-            }
-            ReadFieldValue(*field, component, value, fieldSite, &scope);
+        ReadFields(entry, *component, *type, scope, file, path, {"type"});
+    }
+}
+
+void Content::Loader::ReadFields(const json& entry, Component& component, const TypeInfo& type, Scope& scope,
+                                 const std::string& file, const std::string& path,
+                                 std::initializer_list<std::string_view> skip) {
+    for (const auto& [key, value] : entry.items()) {
+        if (std::find(skip.begin(), skip.end(), key) != skip.end())
+            continue;
+        const ContentError fieldSite{file, path, type.name() + "." + key, ""};
+        const FieldInfo* field = type.FindField(key);
+        if (!field) {
+            std::vector<std::string> names;
+            for (const FieldInfo& known : type.fields())
+                names.push_back(known.name);
+            Error(fieldSite, names.empty()
+                                 ? "unknown field (" + type.name() + " has no fields)"
+                                 : "unknown field (" + type.name() + " has " + JoinNames(names, ", ") + ")");
+            continue;
         }
+        ReadFieldValue(*field, &component, value, fieldSite, &scope);
     }
 }
 

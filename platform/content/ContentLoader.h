@@ -3,6 +3,7 @@
 // of a template. Private to platform/content.
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,7 +62,7 @@ private:
                              Scope& scope, const std::string& file, const std::string& defaultName,
                              std::vector<std::unique_ptr<SceneObject>>& out);
     SceneObject* BuildInstance(const nlohmann::json& entry, SceneObject* parent,
-                               const std::string& parentPath, const std::string& file,
+                               const std::string& parentPath, Scope& scope, const std::string& file,
                                std::vector<std::unique_ptr<SceneObject>>& out);
     std::string ReadName(const nlohmann::json& entry, const std::string& fallback, const std::string& file,
                          const std::string& parentPath);
@@ -69,6 +70,11 @@ private:
                   const std::string& path);
     void ReadComponents(const nlohmann::json& list, SceneObject& object, Scope& scope,
                         const std::string& file, const std::string& path);
+    void ReadOverrides(const nlohmann::json& list, SceneObject& root, Scope& scope, const std::string& file,
+                       const std::string& path);
+    void ReadFields(const nlohmann::json& entry, Component& component, const TypeInfo& type, Scope& scope,
+                    const std::string& file, const std::string& path,
+                    std::initializer_list<std::string_view> skip);
     bool ReadFieldValue(const FieldInfo& field, void* target, const nlohmann::json& value,
                         const ContentError& site, Scope* scope);
     void Resolve(Scope& scope);

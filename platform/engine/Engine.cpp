@@ -46,6 +46,7 @@ Engine::Engine(const EngineConfig& config, std::unique_ptr<PersistentStore> stor
       content_(std::make_unique<Content>(config.contentDir, types_)),
       analytics_(config.dataDir.empty() ? Analytics() : Analytics(config.dataDir / "analytics.jsonl")),
       physics_(std::make_unique<PhysicsWorld>()),
+      navigation_(std::make_unique<Navigation>(*this)),
       world_(std::make_unique<World>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     time_.SetFixedDeltaTime(config.physicsStep);
@@ -82,6 +83,8 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     for (int step = time_.TakeDuePhysicsSteps(); step > 0; --step) {
         time_.BeginPhysicsStep();
         world.RunPhysicsStep();
+        // Navigation agents advance once the step hooks have set their destinations and moved them.
+        navigation_->StepAgents(time_.FixedDeltaTime());
         physics_->SyncTransforms();                  // what the game moved, resized or switched
         physics_->Simulate(time_.FixedDeltaTime());  // one Bullet step
         physics_->WriteBack();                       // dynamic bodies' poses to their objects

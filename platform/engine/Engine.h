@@ -14,6 +14,7 @@
 #include "platform/feedback/Audio.h"
 #include "platform/feedback/Haptics.h"
 #include "platform/input/Input.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/World.h"
 #include "platform/store/PersistentStore.h"
@@ -65,6 +66,7 @@ public:
     Tweens& tweens() { return tweens_; }
     PhysicsWorld& physics() { return *physics_; }
     UiSystem& ui() { return ui_; }
+    Navigation& navigation() { return *navigation_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
     const EngineConfig& config() const { return config_; }
@@ -92,6 +94,8 @@ private:
     Tweens tweens_;
     std::unique_ptr<PhysicsWorld> physics_;  // before world_: outlives the colliders
     UiSystem ui_;                            // before the world: canvases leave it as they go
+
+    std::unique_ptr<Navigation> navigation_;  // before world_: agents leave it as the world goes
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     std::function<void(Engine&)> inputFeeder_;

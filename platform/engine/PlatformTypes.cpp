@@ -1,8 +1,11 @@
 #include "platform/engine/PlatformTypes.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/content/Content.h"
 #include "platform/feedback/Audio.h"
+#include "platform/input/VirtualJoystick.h"
+#include "platform/navigation/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/LineRenderer.h"
@@ -32,6 +35,9 @@ void RegisterPlatformTypes(ContentTypes& types) {
     types.Register<Image>();
     types.Register<Button>();
     types.Register<Slider>();
+    types.Register<NavAgent>();
+    types.Register<Animator>();
+    types.Register<VirtualJoystick>();
     types.Register<Material>();
     types.Register<MeshRenderer>();
     types.Register<LineRenderer>();

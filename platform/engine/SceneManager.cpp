@@ -60,6 +60,8 @@ bool SceneManager::LoadNow(int buildIndex) {
     loading_ = true;
     world.Adopt(std::move(*staged));
     world.NotifySceneLoaded();
+    // The navigation mesh from the live scene's static colliders, before any component first runs.
+    engine_.navigation().BuildForScene();
     loading_ = false;
     ++loadsDone_;
     Log::Info("[scene] loaded " + activeName_ + " (build index " + std::to_string(buildIndex) + ")");

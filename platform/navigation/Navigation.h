@@ -4,30 +4,69 @@
 // layers are cut out. A scene whose mesh cannot be built logs why and runs without navigation
 // (agents then stand still). Paths come from Detour.
 
+#include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/navigation/NavBuildSettings.h"
 
 namespace platform {
 
-struct NavBuildSettings {
-    LayerMask walkable{0};  // from the project's "navigation" block
-    LayerMask obstacles{0};
-    float agentRadius = 0.4f;
-    float agentHeight = 2.0f;
-    float cellSize = 0.2f;
-};
+class Engine;
+class NavAgent;
+struct NavShape;
 
 class Navigation {
 public:
-    virtual ~Navigation() = default;
-    virtual bool HasMesh() const = 0;
+    explicit Navigation(Engine& engine);
+    ~Navigation();
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
+
+    // Replaces the mesh with one built from world-space shapes. False when nothing walkable
+    // results; there is then no mesh and `failure` says why.
+    bool Build(std::span<const NavShape> shapes, const NavBuildSettings& settings,
+               std::string* failure = nullptr);
+    // The running scene's mesh from its static colliders and the project's settings; logs the
+    // reason when there is none. The scene manager calls it after every load.
+    void BuildForScene();
+    // Builds from the scene again before the next agents' step, for a layout that changed
+    // after the load (an unlocked floor, a removed block).
+    void RequestRebuild() { rebuildRequested_ = true; }
+    void Clear(std::string reason);
+
+    bool HasMesh() const;
+    int polygonCount() const;
+    // Why there is no mesh (empty while there is one).
+    const std::string& unavailableReason() const { return unavailableReason_; }
+
     // Corners from start to end along the mesh (start and end snapped onto it); false without a path.
-    virtual bool FindPath(const glm::vec3& start, const glm::vec3& end, std::vector<glm::vec3>& corners) = 0;
+    bool FindPath(const glm::vec3& start, const glm::vec3& end, std::vector<glm::vec3>& corners);
     // The nearest point on the mesh within `range`; false when there is none.
-    virtual bool NearestPoint(const glm::vec3& point, float range, glm::vec3* onMesh) = 0;
+    bool NearestPoint(const glm::vec3& point, float range, glm::vec3* onMesh);
+
+    // --- Engine side ----------------------------------------------------------------------
+    // Once per physics step, after the components' step hooks: every enabled agent advances.
+    void StepAgents(float deltaTime);
+
+private:
+    friend class NavAgent;
+    struct Query;
+
+    void AddAgent(NavAgent& agent);
+    void RemoveAgent(NavAgent& agent);
+    // Said once per build, the first time an agent is asked to walk without a mesh.
+    void NoteAgentWithoutMesh(const NavAgent& agent);
+
+    Engine& engine_;
+    std::unique_ptr<Query> query_;
+    std::vector<NavAgent*> agents_;
+    std::string unavailableReason_ = "no scene has been loaded";
+    bool rebuildRequested_ = false;
+    bool toldAgentsStand_ = false;
 };
 
 }  // namespace platform

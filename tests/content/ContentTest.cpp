@@ -517,11 +517,11 @@ std::vector<BadCase> BadCases() {
          "A",
          "Probe.spawn",
          "not a template name"},
-        {"TemplateCopyTakesNoComponents",
-         {{bad, Scene(R"({"template": "Ok", "components": []})")}, {"templates/Ok.json", "{}"}},
+        {"TemplateCopyTakesNoChildren",
+         {{bad, Scene(R"({"template": "Ok", "children": []})")}, {"templates/Ok.json", "{}"}},
          bad,
          "Ok",
-         "components",
+         "children",
          "a template copy takes only"},
         {"TemplateContainsItself",
          {{bad, Scene(R"({"template": "Loop"})")},
@@ -697,6 +697,39 @@ TEST_F(WrittenContentTest, TemplatesMayReferToEachOtherThroughFields) {
     EXPECT_EQ(engine->content().LoadTemplate("Ping2", world, errors), nullptr);
     EXPECT_EQ(engine->content().LoadTemplate("Pong2", world, errors), nullptr);
     EXPECT_FALSE(errors.empty());
+}
+
+TEST_F(WrittenContentTest, ATemplateCopyChangesFieldsOfTheTemplatesComponents) {
+    Write({{"project.json", R"({"scenes": ["scenes/S.json", "scenes/Bad.json"]})"},
+           {"templates/Crate.json",
+            R"({"components": [{"type": "Probe", "count": 1, "label": "crate"}],)"
+            R"( "children": [{"name": "Lid", "components": [{"type": "Probe", "count": 2}]}]})"},
+           // The changed reference names an object of the scene, not of the template.
+           {"scenes/S.json", Scene(R"({"name": "Yard"}, {"template": "Crate", "components": [)"
+                                   R"({"type": "Probe", "count": 7, "target": "Yard"},)"
+                                   R"({"type": "Probe", "object": "Lid", "count": 9}]})")},
+           {"scenes/Bad.json", Scene(R"({"template": "Crate", "components": [)"
+                                     R"({"type": "Probe", "object": "Hinge", "count": 1},)"
+                                     R"({"type": "Counter", "count": 1},)"
+                                     R"({"type": "Probe", "cuont": 1}]})")}});
+    testing_support::TestEngine engine(Options(dir.path()));
+    ASSERT_TRUE(engine->scenes().LoadNow(0));
+    SceneObject* crate = engine.world().FindByPath("Crate");
+    ASSERT_NE(crate, nullptr);
+    const Probe* probe = crate->GetComponent<Probe>();
+    EXPECT_EQ(probe->count, 7);
+    EXPECT_EQ(probe->label, "crate");  // fields the copy does not name keep the template's values
+    EXPECT_EQ(probe->target.get(), engine.world().FindByPath("Yard"));
+    EXPECT_EQ(crate->FindChild("Lid")->GetComponent<Probe>()->count, 9);
+
+    std::vector<ContentError> errors;
+    EXPECT_FALSE(engine->content().BuildScene(1, engine.world(), errors).has_value());
+    std::vector<std::string> where;
+    for (const ContentError& e : errors)
+        where.push_back(e.objectPath + ": " + e.field);
+    std::sort(where.begin(), where.end());
+    EXPECT_EQ(where, (std::vector<std::string>{"Crate: Probe.cuont", "Crate: components[0]",
+                                               "Crate: components[1]"}));
 }
 
 TEST_F(WrittenContentTest, LoadAssetChecksTheType) {

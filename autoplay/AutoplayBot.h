@@ -1,0 +1,66 @@
+#pragma once
+// A bot that plays the game through the joystick alone, as a person would: it looks at what
+// is on screen (the unpainted walls, the characters) and steers the painter towards them. It
+// never calls the game's own logic, so it drives the end-to-end tests and benchmarks through
+// exactly the input a player gives.
+
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/Object.h"
+
+namespace platform {
+class Engine;
+class SceneObject;
+class Collider;
+}  // namespace platform
+
+namespace autoplay {
+
+// What the bot saw during the run, for the run summary and the tests.
+struct AutoplayReport {
+    int wallsSeen = 0;           // distinct walls seen waiting for paint
+    int wallsPainted = 0;        // of those, the ones that no longer wait
+    double rewardSeenAt = -1.0;  // game seconds when a character was seen handing something over
+    std::string Describe() const;
+};
+
+class AutoplayBot {
+public:
+    explicit AutoplayBot(platform::Engine& engine);
+
+    // One frame of play: looks at the scene and sets the joystick. Call it as the frame's input
+    // is read (after any scripted input, which it then overrides for the joystick only).
+    void Play();
+    const AutoplayReport& report() const { return report_; }
+
+private:
+    struct Seen {
+        platform::Handle<platform::SceneObject> object;
+        bool painted = false;
+    };
+
+    void LookAtWalls();
+    platform::Collider* ChooseWall(const glm::vec3& from);
+    glm::vec2 SteerTowards(const glm::vec3& from, const glm::vec3& goal);
+    glm::vec2 Unstick(const glm::vec3& from, glm::vec2 stick);
+    void WatchForReward();
+
+    platform::Engine& engine_;
+    int paintableLayer_ = -1;
+    std::vector<Seen> walls_;
+    std::vector<platform::Collider*> unpainted_;
+    platform::Handle<platform::Collider> target_;
+    std::vector<glm::vec3> path_;
+    // Stuck detection: where the painter was when the bot last checked, and when.
+    glm::vec3 checkPosition_{0.0f};
+    double checkTime_ = 0.0;
+    double sidestepUntil_ = -1.0;
+    float sidestepSign_ = 1.0f;
+    AutoplayReport report_;
+};
+
+}  // namespace autoplay

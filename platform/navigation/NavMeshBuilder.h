@@ -1,0 +1,31 @@
+#pragma once
+// Builds a single-tile navigation mesh with Recast from world-space shapes. Navigation owns the
+// result; no Recast or Detour type leaves the navigation sources.
+
+#include <memory>
+#include <span>
+#include <string>
+
+class dtNavMesh;
+
+namespace platform {
+
+struct NavBuildSettings;
+struct NavShape;
+
+struct NavMeshDeleter {
+    void operator()(dtNavMesh* mesh) const;
+};
+using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
+
+struct NavMeshStats {
+    int polygons = 0;
+    int cellsX = 0;  // size of the build grid
+    int cellsZ = 0;
+};
+
+// Null when the shapes give no walkable area or Recast fails; `failure` then says why.
+NavMeshPtr BuildNavMesh(std::span<const NavShape> shapes, const NavBuildSettings& settings,
+                        NavMeshStats* stats, std::string* failure);
+
+}  // namespace platform
