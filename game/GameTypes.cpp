@@ -12,6 +12,7 @@
 #include "game/painting/PaintTank.h"
 #include "game/painting/PaintablePart.h"
 #include "game/painting/PaintableWall.h"
+#include "game/painting/Player.h"
 #include "game/painting/PlayerLevel.h"
 #include "game/painting/PlayerLevelCanvas.h"
 #include "game/painting/RenderIntervalCalcualtorBeh.h"
@@ -55,6 +56,7 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<WallMaster>();
     types.Register<ZeroWallMaster>();
     types.Register<RenderIntervalCalcualtorBeh>();
+    types.Register<Player>();
     types.Register<PlayerLevel>();
     types.Register<PlayerLevelCanvas>();
     types.Register<HouseOwner>();

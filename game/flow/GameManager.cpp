@@ -69,7 +69,7 @@ void GameManager::OnFirstActive() {
             endPointTransform = world().FindWithTag("Finish");
     }
     camBehavior = world().FindFirst<FixedCamFollow>();
-    // The player's painter is looked up here once it exists.
+    player = world().FindFirst<Player>();
 
     if (characterTransform && endPointTransform) {
         maxLevelDistance = glm::distance(characterTransform->position(), endPointTransform->position());
@@ -195,8 +195,15 @@ platform::Routine GameManager::CoinFlow(int amount, platform::Handle<platform::S
 }
 
 void GameManager::PlayerMovement(bool canMove) {
-    // The player's painter joins here: its canMove flag, and when stopped a zero velocity and a
-    // centred joystick.
+    if (Player* painter = player.get()) {
+        painter->canMove = canMove;
+        if (!canMove) {
+            if (platform::RigidBody* body = painter->physicsBody.get())
+                body->SetVelocity(glm::vec3(0.0f));
+            if (platform::VirtualJoystick* stick = painter->joystick.get())
+                stick->Reset();
+        }
+    }
     if (JoystickCanvas)
         JoystickCanvas->SetActive(canMove);
 }

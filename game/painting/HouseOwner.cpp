@@ -1,8 +1,11 @@
 #include "game/painting/HouseOwner.h"
 
+#include <glm/geometric.hpp>
+
 #include "game/flow/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/scene/World.h"
@@ -34,7 +37,19 @@ void HouseOwner::OnPaintEnd() {
 }
 
 void HouseOwner::OnPhysicsStep() {
-    // The walk to the player joins here once navigation agents and animators run.
+    if (!activated_ || used_)
+        return;
+    platform::SceneObject* player = playerCharacter.get();
+    platform::NavAgent* agent = nma.get();
+    if (player && agent) {
+        // Planned again every step: the owner follows a moving player.
+        agent->SetDestination(player->position());
+        object().SetPosition(object().position() + agent->velocity() * time().DeltaTime());
+    }
+    // Measured from where the owner stood when the level began, so it stays above zero.
+    if (platform::Animator* animator = anim.get())
+        animator->SetFloat("speed", glm::distance(object().position(), lastPos), kSpeedDamping,
+                           time().DeltaTime());
 }
 
 void HouseOwner::OnCollisionStart(platform::Collider& other) {
@@ -46,7 +61,8 @@ void HouseOwner::GivePlayer() {
     if (used_)
         return;
     used_ = true;
-    // The animator joins here: its trigger "give".
+    if (platform::Animator* animator = anim.get())
+        animator->SetTrigger("give");
     platform::Log::Info("Giving money");
     Invoke("Giving", kGiveDelay);
 }

@@ -27,6 +27,7 @@ public:
     static constexpr float kGiveDelay = 0.5f;
     static constexpr float kWinDelay = 1.0f;
     static constexpr float kRewardHeight = 2.2f;  // the coin message rises from above the owner
+    static constexpr float kSpeedDamping = 0.05f;
 
     platform::Handle<platform::SceneObject> playerCharacter;
     int reward = 100;
