@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "game/painting/HouseOwner.h"
 #include "game/painting/PaintColor.h"
 #include "game/painting/PaintMaterialBank.h"
 #include "game/painting/PaintPalette.h"
 #include "game/painting/PaintablePart.h"
+#include "game/painting/Player.h"
 #include "game/painting/PlayerLevel.h"
 #include "game/painting/WallMaster.h"
+#include "platform/navigation/NavAgent.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/scene/World.h"
@@ -114,6 +118,46 @@ TEST(PaintingContent, TheWallTemplateTakesTheHousesColourAndFillsUpwards) {
     part->Paint(part->neededPaint);
     EXPECT_TRUE(part->completed);
     EXPECT_TRUE(master->completed());
+}
+
+TEST(PaintingContent, ThePlayerPainterTemplateComesReadyToSteerAndPaint) {
+    TestEngine t(Game());
+    t->store().SetInt("Player_level", 1);
+    const platform::TemplateRef playerTemplate = Template(t, "PlayerPainter");
+    ASSERT_TRUE(playerTemplate);
+    platform::SceneObject* object = t.world().Instantiate(playerTemplate);
+    auto* player = object->GetComponent<game::Player>();
+    ASSERT_NE(player, nullptr);
+    t.Frame();
+    EXPECT_TRUE(object->CompareTag("Player"));
+    ASSERT_TRUE(player->physicsBody && player->anim && player->playerLevelCanvas);
+    EXPECT_TRUE(player->physicsBody->freezeRotationX && player->physicsBody->freezeRotationY &&
+                player->physicsBody->freezeRotationZ);
+    EXPECT_EQ(player->painterID, "Player");
+    EXPECT_TRUE(player->paintableMask.Contains(t->content().layers().IndexOf("Paintable")));
+    EXPECT_FALSE(player->paintableMask.Contains(0));
+    const game::PlayerLevel* second = Load<game::PlayerLevel>(t, "levels/player/Level2");
+    EXPECT_FLOAT_EQ(player->maxPaintInTank, second->maxPaintInTank);
+    EXPECT_FLOAT_EQ(player->movingSpeed, second->movingSpeed);
+    ASSERT_NE(player->paintTank(), nullptr);
+    EXPECT_EQ(player->paintTank()->object().GetComponent<platform::Renderer>()->sharedMaterial()->shader,
+              "Liquid");
+    ASSERT_TRUE(player->playerLevelCanvas->levelText);
+    EXPECT_EQ(player->playerLevelCanvas->levelText->text, "Lvl 2");
+    EXPECT_EQ(player->playerLevelCanvas->object().parent(), nullptr) << "the label travels on its own";
+}
+
+TEST(PaintingContent, TheHouseOwnerTemplateLoads) {
+    TestEngine t(Game());
+    const platform::TemplateRef ownerTemplate = Template(t, "HouseOwner");
+    ASSERT_TRUE(ownerTemplate);
+    platform::SceneObject* object = t.world().Instantiate(ownerTemplate);
+    auto* owner = object->GetComponent<game::HouseOwner>();
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->reward, 100);
+    t.Frame();
+    ASSERT_NE(object->GetComponent<platform::NavAgent>(), nullptr);
+    EXPECT_FALSE(object->GetComponent<platform::NavAgent>()->updatePosition);
 }
 
 }  // namespace
