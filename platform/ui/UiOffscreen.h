@@ -1,0 +1,34 @@
+#pragma once
+// The interface drawn alone into a picture, without a display: for tests of the drawing and for
+// looking at a layout. It makes its own hidden OpenGL context (SDL's offscreen video driver when
+// no video driver is running yet), so it is not for a frame of the windowed game.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "platform/ui/UiRenderer.h"
+
+namespace platform {
+
+class World;
+struct Screen;
+
+struct UiPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // rows from the top
+    // The colour at a screen point in pixels, y growing upwards as everywhere in the interface.
+    glm::vec4 At(int x, int y) const;
+};
+
+// Draws the world's canvases over `background`; nullopt, saying why, when there is no GL.
+std::optional<UiPicture> DrawUiOffscreen(World& world, const Screen& screen, const UiRendererOptions& options,
+                                         glm::vec4 background, std::string* error);
+bool WritePng(const UiPicture& picture, const std::filesystem::path& file);
+
+}  // namespace platform
