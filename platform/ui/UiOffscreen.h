@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,27 @@ struct UiPicture {
     glm::vec4 At(int x, int y) const;
 };
 
-// Draws the world's canvases over `background`; nullopt, saying why, when there is no GL.
+// A hidden context with a framebuffer of one size and a renderer, for drawing many pictures.
+class UiOffscreenDrawer {
+public:
+    UiOffscreenDrawer();
+    ~UiOffscreenDrawer();
+    UiOffscreenDrawer(const UiOffscreenDrawer&) = delete;
+    UiOffscreenDrawer& operator=(const UiOffscreenDrawer&) = delete;
+
+    // False, saying why, when there is no GL or the renderer cannot start.
+    bool Open(const Screen& screen, const UiRendererOptions& options, std::string* error);
+    // Clears to `background` and draws the world's canvases; Read takes the picture.
+    void Draw(World& world, glm::vec4 background);
+    UiPicture Read();
+    const UiRenderer& renderer() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// One picture of the world's canvases over `background`; nullopt, saying why, when there is no GL.
 std::optional<UiPicture> DrawUiOffscreen(World& world, const Screen& screen, const UiRendererOptions& options,
                                          glm::vec4 background, std::string* error);
 bool WritePng(const UiPicture& picture, const std::filesystem::path& file);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include "platform/core/Assert.h"
 #include "platform/engine/Engine.h"
 
 namespace platform {
@@ -105,59 +106,101 @@ glm::vec4 UiPicture::At(int x, int y) const {
     return glm::vec4(rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]) / 255.0f;
 }
 
-std::optional<UiPicture> DrawUiOffscreen(World& world, const Screen& screen, const UiRendererOptions& options,
-                                         glm::vec4 background, std::string* error) {
+struct UiOffscreenDrawer::State {
     HiddenContext context;
-    if (!context.Open(error))
-        return std::nullopt;
     Gl gl;
+    Screen screen;
+    unsigned framebuffer = 0;
+    unsigned colour = 0;
+    UiRenderer renderer;
+    bool rendererStarted = false;
+
+    ~State() {
+        if (rendererStarted)
+            renderer.Shutdown();
+        if (framebuffer) {
+            gl.BindFramebuffer(kFramebuffer, 0);
+            gl.DeleteRenderbuffers(1, &colour);
+            gl.DeleteFramebuffers(1, &framebuffer);
+        }
+    }
+};
+
+UiOffscreenDrawer::UiOffscreenDrawer() = default;
+UiOffscreenDrawer::~UiOffscreenDrawer() = default;
+
+bool UiOffscreenDrawer::Open(const Screen& screen, const UiRendererOptions& options, std::string* error) {
+    state_.reset();
+    auto state = std::make_unique<State>();
+    state->screen = screen;
+    if (!state->context.Open(error))
+        return false;
+    Gl& gl = state->gl;
     if (!gl.Load()) {
         if (error)
             *error = "the OpenGL context lacks framebuffer objects";
-        return std::nullopt;
+        return false;
     }
-    unsigned framebuffer = 0;
-    unsigned colour = 0;
-    gl.GenFramebuffers(1, &framebuffer);
-    gl.BindFramebuffer(kFramebuffer, framebuffer);
-    gl.GenRenderbuffers(1, &colour);
-    gl.BindRenderbuffer(kRenderbuffer, colour);
+    gl.GenFramebuffers(1, &state->framebuffer);
+    gl.BindFramebuffer(kFramebuffer, state->framebuffer);
+    gl.GenRenderbuffers(1, &state->colour);
+    gl.BindRenderbuffer(kRenderbuffer, state->colour);
     gl.RenderbufferStorage(kRenderbuffer, kRgba8, screen.width, screen.height);
-    gl.FramebufferRenderbuffer(kFramebuffer, kColorAttachment0, kRenderbuffer, colour);
-
-    std::optional<UiPicture> picture;
+    gl.FramebufferRenderbuffer(kFramebuffer, kColorAttachment0, kRenderbuffer, state->colour);
     if (gl.CheckFramebufferStatus(kFramebuffer) != kFramebufferComplete) {
         if (error)
             *error = "the offscreen framebuffer is incomplete";
-    } else {
-        UiRenderer renderer;
-        if (renderer.Init(options, error)) {
-            gl.Viewport(0, 0, screen.width, screen.height);
-            gl.ClearColor(background.x, background.y, background.z, background.w);
-            gl.Clear(kColorBufferBit);
-            renderer.Draw(world, screen);
-            gl.Finish();
-            UiPicture read;
-            read.width = screen.width;
-            read.height = screen.height;
-            read.rgba.resize(static_cast<std::size_t>(screen.width) * screen.height * 4);
-            gl.ReadPixels(0, 0, screen.width, screen.height, kRgba, kUnsignedByte, read.rgba.data());
-            // GL reads from the bottom row up.
-            const std::size_t row = static_cast<std::size_t>(screen.width) * 4;
-            for (int y = 0; y < screen.height / 2; ++y) {
-                std::swap_ranges(
-                    read.rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
-                    read.rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
-                    read.rgba.begin() + static_cast<std::ptrdiff_t>((screen.height - 1 - y) * row));
-            }
-            picture = std::move(read);
-            renderer.Shutdown();
-        }
+        return false;
     }
-    gl.BindFramebuffer(kFramebuffer, 0);
-    gl.DeleteRenderbuffers(1, &colour);
-    gl.DeleteFramebuffers(1, &framebuffer);
+    if (!state->renderer.Init(options, error))
+        return false;
+    state->rendererStarted = true;
+    state_ = std::move(state);
+    return true;
+}
+
+void UiOffscreenDrawer::Draw(World& world, glm::vec4 background) {
+    PC_ASSERT(state_ != nullptr, "Open the offscreen drawer (and check that it opened) before drawing.");
+    Gl& gl = state_->gl;
+    gl.Viewport(0, 0, state_->screen.width, state_->screen.height);
+    gl.ClearColor(background.x, background.y, background.z, background.w);
+    gl.Clear(kColorBufferBit);
+    state_->renderer.Draw(world, state_->screen);
+    gl.Finish();
+}
+
+UiPicture UiOffscreenDrawer::Read() {
+    PC_ASSERT(state_ != nullptr, "Open the offscreen drawer (and check that it opened) before reading.");
+    const Screen& screen = state_->screen;
+    UiPicture picture;
+    picture.width = screen.width;
+    picture.height = screen.height;
+    picture.rgba.resize(static_cast<std::size_t>(screen.width) * screen.height * 4);
+    state_->gl.ReadPixels(0, 0, screen.width, screen.height, kRgba, kUnsignedByte, picture.rgba.data());
+    // GL reads from the bottom row up.
+    const std::size_t row = static_cast<std::size_t>(screen.width) * 4;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(screen.height / 2); ++y) {
+        const auto top = picture.rgba.begin() + static_cast<std::ptrdiff_t>(y * row);
+        const auto bottom =
+            picture.rgba.begin() +
+            static_cast<std::ptrdiff_t>((static_cast<std::size_t>(screen.height) - 1 - y) * row);
+        std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(row), bottom);
+    }
     return picture;
+}
+
+const UiRenderer& UiOffscreenDrawer::renderer() const {
+    PC_ASSERT(state_ != nullptr, "Open the offscreen drawer before asking for its renderer.");
+    return state_->renderer;
+}
+
+std::optional<UiPicture> DrawUiOffscreen(World& world, const Screen& screen, const UiRendererOptions& options,
+                                         glm::vec4 background, std::string* error) {
+    UiOffscreenDrawer drawer;
+    if (!drawer.Open(screen, options, error))
+        return std::nullopt;
+    drawer.Draw(world, background);
+    return drawer.Read();
 }
 
 bool WritePng(const UiPicture& picture, const std::filesystem::path& file) {

@@ -59,7 +59,7 @@ float UniformScale(const UiFrame& frame) {
 
 template <class T>
 T* Enabled(const SceneObject& object) {
-    T* found = object.GetComponent<T>();
+    T* found = Own<T>(object);
     return found && found->IsActiveAndEnabled() ? found : nullptr;
 }
 
@@ -289,12 +289,9 @@ void UiRenderer::State::DrawImage(ImDrawList& list, const Image& image, const Ui
 
 void UiRenderer::State::DrawTree(ImDrawList& list, const SceneObject& object, UiFrame frame, float alpha,
                                  bool groupForbids, bool disabled) {
-    for (const auto& component : object.components()) {
-        const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-        if (group && group->IsActiveAndEnabled()) {
-            alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-            groupForbids = groupForbids || !group->interactable;
-        }
+    if (const CanvasGroup* group = Enabled<CanvasGroup>(object)) {
+        alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+        groupForbids = groupForbids || !group->interactable;
     }
     if (alpha <= 0.001f)
         return;

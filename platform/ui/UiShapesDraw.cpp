@@ -117,16 +117,24 @@ Box FitAspect(const Box& box, glm::vec2 pixels) {
 void Shadow(ImDrawList& list, const Box& box, float radius, float size, float alpha) {
     if (size <= 0.0f || alpha <= 0.0f)
         return;
-    // Rings growing outwards and fading: a blur without a blur pass.
-    constexpr int kLayers = 7;
+    // A blur without a blur pass: the shadow's core, then rings growing outwards and fading.
+    // Only the core is filled (the shape covers most of it), which keeps the fill cost low on
+    // software rasterisers.
+    constexpr int kRings = 6;
     const glm::vec2 drop(0.0f, size * 0.45f);
-    for (int i = 0; i < kLayers; ++i) {
-        const float t = static_cast<float>(i + 1) / kLayers;
-        const float spread = size * (t - 0.35f);
-        const float layerAlpha = alpha * 0.32f * (1.0f - t) * (1.0f - t) + alpha * 0.04f;
+    const float step = size / kRings;
+    const glm::vec2 core(-size * 0.3f);
+    list.AddRectFilled(V(box.min - core + drop), V(box.max + core + drop),
+                       Pack(glm::vec4(0.05f, 0.05f, 0.12f, alpha * 0.3f)),
+                       std::max(0.0f, radius - size * 0.3f));
+    for (int i = 0; i < kRings; ++i) {
+        const float t = (static_cast<float>(i) + 0.5f) / kRings;
+        const float spread = -size * 0.3f + step * (static_cast<float>(i) + 0.5f);
+        const float ringAlpha = alpha * 0.3f * (1.0f - t) * (1.0f - t);
         const glm::vec2 grow(spread);
-        list.AddRectFilled(V(box.min - grow + drop), V(box.max + grow + drop),
-                           Pack(glm::vec4(0.05f, 0.05f, 0.12f, layerAlpha)), std::max(0.0f, radius + spread));
+        list.AddRect(V(box.min - grow + drop), V(box.max + grow + drop),
+                     Pack(glm::vec4(0.05f, 0.05f, 0.12f, ringAlpha)), std::max(0.0f, radius + spread), 0,
+                     step);
     }
 }
 

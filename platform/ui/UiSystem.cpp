@@ -17,7 +17,7 @@ namespace {
 
 template <class T>
 T* Enabled(const SceneObject& object) {
-    T* found = object.GetComponent<T>();
+    T* found = Own<T>(object);
     return found && found->IsActiveAndEnabled() ? found : nullptr;
 }
 
@@ -25,7 +25,7 @@ bool SliderTakesInput(const Slider* slider) {
     if (!slider || !slider->interactable)
         return false;
     for (const SceneObject* at = &slider->object(); at; at = at->parent()) {
-        const auto* group = at->GetComponent<CanvasGroup>();
+        const auto* group = Own<CanvasGroup>(*at);
         if (group && group->enabled() && !group->interactable)
             return false;
     }
@@ -137,11 +137,8 @@ void UiSystem::Collect(const Screen& screen, float unscaledDeltaTime) {
         float ease;
         void Visit(const SceneObject& object, const UiFrame& frame, bool blocks, Button* button,
                    Slider* slider) {
-            for (const auto& component : object.components()) {
-                const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-                if (group && group->IsActiveAndEnabled() && !group->blocksRaycasts)
-                    blocks = false;
-            }
+            if (const CanvasGroup* group = Enabled<CanvasGroup>(object); group && !group->blocksRaycasts)
+                blocks = false;
             Button* ownButton = Enabled<Button>(object);
             if (ownButton) {
                 button = ownButton;

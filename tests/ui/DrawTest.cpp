@@ -10,6 +10,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/camera/Camera.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiOffscreen.h"
 #include "tests/support/TestEngine.h"
@@ -202,6 +204,82 @@ TEST(Draw, AMobileScreenFromContent) {
     const float panelLeft = RectOf(*t.world().FindByPath("Hud/WinPanel")).min.x;
     const glm::vec4 panel = picture.At(static_cast<int>(panelLeft) + 15, static_cast<int>(button.min.y) - 6);
     EXPECT_LT(below.x + below.y + below.z, panel.x + panel.y + panel.z - 0.15f);
+}
+
+TEST(Draw, SpritesComeFromPngFilesAndAMissingOneIsAFlatShape) {
+    TestEngine t;
+    auto& canvas = MakeCanvas(t.world());
+    auto sprite = [&](const std::string& name, float y, const std::string& file, bool keepAspect) {
+        auto& object = MakeRect(t.world(), canvas, name, {{0, 0}, {0, 0}, {0, 0}, {40, y}, {200, 100}});
+        auto* image = object.AddComponent<Image>();
+        image->sprite = file;
+        image->preserveAspect = keepAspect;
+        image->color = {1.0f, 1.0f, 1.0f, 1.0f};
+        return RectOf(object);
+    };
+    const platform::ScreenRect stretched = sprite("Stretched", 700, "Halves", false);
+    const platform::ScreenRect fitted = sprite("Fitted", 500, "Halves", true);
+    const platform::ScreenRect missing = sprite("Missing", 300, "NoSuchSprite", false);
+    t.Frame();
+    platform::LogCapture log;
+    const UiPicture picture = Draw(t, "sprites");
+    const int y = static_cast<int>(stretched.center().y);
+    EXPECT_TRUE(Near(picture.At(static_cast<int>(stretched.min.x) + 10, y), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(picture.At(static_cast<int>(stretched.max.x) - 10, y), {0, 1, 0, 1}));
+    // Kept square: 100 x 100 in the middle of the 200 x 100 rectangle.
+    const int fy = static_cast<int>(fitted.center().y);
+    EXPECT_TRUE(Near(picture.At(static_cast<int>(fitted.min.x) + 10, fy), kBackground));
+    EXPECT_TRUE(Near(picture.At(static_cast<int>(fitted.center().x) - 30, fy), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(picture.At(static_cast<int>(fitted.center().x) + 30, fy), {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(picture.At(static_cast<int>(missing.center().x), static_cast<int>(missing.center().y)),
+                     {1, 1, 1, 1}));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "[ui] no sprite \"NoSuchSprite\""));
+}
+
+TEST(Draw, ADenserScreenDrawsTheSameInterfaceLarger) {
+    // Text and icons are baked and drawn for the screen: twice the pixels a side, four times the ink.
+    int ink[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        TestEngine t;
+        t->screen() = i == 0 ? platform::Screen{540, 960} : platform::Screen{1080, 1920};
+        auto& canvas = MakeCanvas(t.world());
+        auto& label = MakeRect(t.world(), canvas, "Label",
+                               {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100}});
+        auto* text = label.AddComponent<platform::Text>();
+        text->text = "<b>1250</b> coins";
+        text->fontSize = 40.0f;
+        auto& coin = MakeRect(t.world(), canvas, "Coin",
+                              {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {64, 64}});
+        coin.AddComponent<Image>()->sprite = "Coin";
+        t.Frame();
+        const UiPicture picture = Draw(t, i == 0 ? "dense_1x" : "dense_2x");
+        ink[i] = CountUnlike(picture, RectOf(label), kBackground);
+        const glm::vec2 gold = RectOf(coin).center();
+        EXPECT_GT(picture.At(static_cast<int>(gold.x), static_cast<int>(gold.y)).x, 0.8f);
+    }
+    EXPECT_GT(ink[0], 800);
+    EXPECT_NEAR(static_cast<float>(ink[1]) / static_cast<float>(ink[0]), 4.0f, 0.6f);
+}
+
+TEST(Draw, AWorldCanvasIsDrawnWhereTheCameraSeesIt) {
+    TestEngine t;
+    auto& eye = t.world().CreateObject("Eye");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<platform::Camera>();
+    eye.SetPosition({0.0f, 0.0f, -10.0f});
+    auto& sign = MakeCanvas(t.world(), "Sign");
+    sign.GetComponent<platform::Canvas>()->renderMode = platform::CanvasMode::WorldSpace;
+    sign.AddComponent<platform::RectTransform>()->sizeDelta = {100.0f, 100.0f};
+    auto& face = MakeRect(t.world(), sign, "Face", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    face.AddComponent<Image>()->color = {1.0f, 0.0f, 1.0f, 1.0f};
+    sign.SetPosition({2.0f, 1.0f, 0.0f});
+    t.Frame();
+    const UiPicture picture = Draw(t, "world");
+    const glm::vec2 at = RectOf(face).center();
+    EXPECT_GT(at.x, 300.0f);  // right of and above the middle, as the sign is
+    EXPECT_GT(at.y, 500.0f);
+    EXPECT_TRUE(Near(picture.At(static_cast<int>(at.x), static_cast<int>(at.y)), {1, 0, 1, 1}));
+    EXPECT_TRUE(Near(picture.At(270, 480), kBackground));
 }
 
 TEST(Draw, AMissingFontIsAStartUpErrorNamingThePackage) {
