@@ -10,12 +10,15 @@
 #include "game/services/Essentials.h"
 #include "game/services/MathUtil.h"
 #include "game/services/VectorUtil.h"
+#include "game/ui/CanvasHandler.h"
+#include "game/ui/UICollectiblesHandler.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -37,6 +40,7 @@ void GameManager::Describe(platform::TypeBuilder<GameManager>& type) {
         .Field("cameraConfettiPoint", &GameManager::cameraConfettiPoint)
         .Field("playerNames", &GameManager::playerNames)
         .Field("JoystickCanvas", &GameManager::JoystickCanvas)
+        .Field("currencyFinalText", &GameManager::currencyFinalText)
         .Operation("LevelReady", &GameManager::LevelReady)
         .Operation("LevelInGame", &GameManager::LevelInGame)
         .Operation("Win", &GameManager::Win)
@@ -94,7 +98,8 @@ void GameManager::OnFirstActive() {
 
 void GameManager::OnFrame() {
     if (const std::optional<float> progress = RunnerProgress()) {
-        // The canvas handler joins here: SetProgress(*progress) raises the level's progress bar.
+        if (CanvasHandler* canvas = CanvasHandler::instance.get())
+            canvas->SetProgress(*progress);
     }
 }
 
@@ -109,7 +114,8 @@ void GameManager::LevelInGame() {
         return;
     gameState = GameState::INGAME;
     OnStart.Fire();
-    // The canvas handler joins here: ShowGameUI().
+    if (CanvasHandler* canvas = CanvasHandler::instance.get())
+        canvas->ShowGameUI();
     Essentials::Vibrate(HapticTypes::MediumImpact);
     Note("[GAME MANAGER] Level Started");
 }
@@ -126,7 +132,8 @@ void GameManager::Win() {
     if (LevelManager* levels = LevelManager::Instance.get())
         levels->LevelCompleted();
     store().SetInt("Currency", currencyTotal);
-    // The canvas handler joins here: ShowSuccessUI().
+    if (CanvasHandler* canvas = CanvasHandler::instance.get())
+        canvas->ShowSuccessUI();
     Essentials::Vibrate(HapticTypes::Success);
     Note("[GAME MANAGER] Level Completed");
 }
@@ -137,7 +144,8 @@ void GameManager::Fail() {
     isGameFinished = true;
     gameState = GameState::FAIL;
     OnFail.Fire();
-    // The canvas handler joins here: ShowFailUI().
+    if (CanvasHandler* canvas = CanvasHandler::instance.get())
+        canvas->ShowFailUI();
     Essentials::Vibrate(HapticTypes::Failure);
     Note("[GAME MANAGER] Level Fail");
 }
@@ -177,7 +185,8 @@ platform::Routine GameManager::CoinFlow(int amount, platform::Handle<platform::S
     const int count = CoinIconCount(amount);
     for (int i = 0; i < count; ++i) {
         if (const std::optional<glm::vec3> screenPoint = CoinIconScreenPoint(coinMessage)) {
-            // The money display joins here: CreateUICollectible(*screenPoint) flies one icon to the counter.
+            if (UICollectiblesHandler* money = UICollectiblesHandler::instance.get())
+                money->CreateUICollectible(*screenPoint);
         }
         Essentials::Vibrate(HapticTypes::Selection);
         co_await platform::Seconds{kCoinIconInterval};
@@ -192,7 +201,7 @@ void GameManager::PlayerMovement(bool canMove) {
 }
 
 void GameManager::UpdateCurrency() {
-    // The win panel's earnings label joins here: it shows the player wallet's totalEarned.
+    // The player's wallet joins here: currencyFinalText shows its totalEarned.
 }
 
 std::optional<float> GameManager::RunnerProgress() const {

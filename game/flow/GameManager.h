@@ -18,6 +18,7 @@
 
 namespace platform {
 class SceneObject;
+class Text;
 template <class T>
 class TypeBuilder;
 }  // namespace platform
@@ -64,7 +65,8 @@ public:
     // The follow camera joins here once it exists.
     platform::Handle<platform::SceneObject> JoystickCanvas;
     glm::vec3 lastCoinMessagePoint{0.0f};
-    // The win panel's earnings label joins here once labels exist.
+    // The win panel's label of the money earned in this level.
+    platform::Handle<platform::Text> currencyFinalText;
 
     void LevelReady();
     void LevelInGame();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/flow/StoredInt.h"
+#include "game/ui/CanvasHandler.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
@@ -50,7 +51,8 @@ void LevelManager::OnCreated() {
 void LevelManager::OnSceneLoaded() {
     if (itsCopy)
         return;
-    // The canvas handler joins here: UpdateLevelInfo(currentLevel) writes the new scene's level texts.
+    if (CanvasHandler* canvas = CanvasHandler::instance.get())
+        canvas->UpdateLevelInfo(currentLevel);
 }
 
 void LevelManager::OnFirstActive() {

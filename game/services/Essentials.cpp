@@ -3,6 +3,7 @@
 #include "game/flow/GameManager.h"
 #include "game/services/MiscUtil.h"
 #include "game/services/VibrationHandler.h"
+#include "game/ui/CanvasHandler.h"
 
 namespace game::Essentials {
 
@@ -31,19 +32,31 @@ void Vibrate(HapticTypes hapticType) {
         handler->Vibrate(hapticType);
 }
 
-void DisplayWorldMessage([[maybe_unused]] const glm::vec3& pos, [[maybe_unused]] const std::string& text) {
-    // The canvas handler joins here: it shows text with WorldMessagePreset(pos).
+void DisplayWorldMessage(const glm::vec3& pos, const std::string& text) {
+    CanvasHandler* canvas = CanvasHandler::instance.get();
+    if (!canvas)
+        return;
+    const MessagePreset p = WorldMessagePreset(pos);
+    canvas->DisplayWorldMessage(p.position, text, p.lookAtCamera, p.moveTo, p.size, p.life, p.moveTime,
+                                p.scaleInTime, p.scaleOutTime);
 }
 
-platform::Handle<platform::SceneObject> DisplayWorldCoinMessage([[maybe_unused]] const glm::vec3& pos,
-                                                                [[maybe_unused]] const std::string& text) {
-    // The canvas handler joins here: it shows text with WorldMessagePreset(pos) and returns the
-    // message's object.
-    return nullptr;
+platform::Handle<platform::SceneObject> DisplayWorldCoinMessage(const glm::vec3& pos,
+                                                                const std::string& text) {
+    CanvasHandler* canvas = CanvasHandler::instance.get();
+    if (!canvas)
+        return nullptr;
+    const MessagePreset p = WorldMessagePreset(pos);
+    return canvas->DisplayWorldCoinMessage(p.position, text, p.lookAtCamera, p.moveTo, p.size, p.life,
+                                           p.moveTime, p.scaleInTime, p.scaleOutTime);
 }
 
-void DisplayUIMessage([[maybe_unused]] const std::string& message) {
-    // The canvas handler joins here: it shows message with ScreenMessagePreset() at its message point.
+void DisplayUIMessage(const std::string& message) {
+    CanvasHandler* canvas = CanvasHandler::instance.get();
+    if (!canvas)
+        return;
+    const MessagePreset p = ScreenMessagePreset();
+    canvas->DisplayUIMessage(message, p.size, p.life, p.moveTime, p.scaleInTime, p.scaleOutTime);
 }
 
 void RestartLevel() {

@@ -1,0 +1,59 @@
+#include "game/ui/MessageWorld.h"
+
+#include <algorithm>
+
+#include "game/flow/GameManager.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Math.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/scene/World.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+void MessageWorld::Describe(platform::TypeBuilder<MessageWorld>& type) {
+    type.Field("messageText", &MessageWorld::messageText).Field("scale", &MessageWorld::scale);
+}
+
+void MessageWorld::SetMessage(const std::string& message, const glm::vec3& moveTo, float size, float life,
+                              float moveTime, float scaleInTime, float scaleOutTime, bool lookAtCamera) {
+    scale = size;
+    if (messageText)
+        messageText->text = message;
+
+    platform::SceneObject& self = object();
+    platform::Tweens& tweens = engine().tweens();
+    self.SetLocalScale(glm::vec3(0.0f));
+    tweens.ScaleTo(self, glm::vec3(size), scaleInTime);
+    tweens.ScaleTo(self, glm::vec3(0.0f), scaleOutTime)
+        .SetDelay(std::max(life - scaleInTime, 0.0f))
+        .SetEase(platform::Ease::InQuad)
+        .OnComplete([handle = platform::Handle<MessageWorld>(this)] {
+            if (handle)
+                handle->Die();
+        });
+    tweens.MoveTo(self, self.position() + moveTo, moveTime).SetEase(platform::Ease::InSine);
+    lookAtCam = lookAtCamera;
+}
+
+void MessageWorld::OnAfterFrame() {
+    // Every world message turns to the camera, whatever it was asked, so it can always be read.
+    const platform::Camera* camera = platform::Camera::Main(world());
+    if (!camera)
+        return;
+    const glm::vec3 away = object().position() - camera->object().position();
+    object().SetRotation(platform::math::LookRotation(away, platform::math::kUp));
+}
+
+void MessageWorld::Die() {
+    if (updateCoinLastPoint) {
+        if (GameManager* manager = GameManager::instance.get())
+            manager->lastCoinMessagePoint = object().position();
+    }
+    world().Destroy(&object());
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#include "game/ui/TapToRetry.h"
+
+#include "game/input/GestureHandler.h"
+#include "game/services/Essentials.h"
+#include "platform/scene/TypeInfo.h"
+
+namespace game {
+
+void TapToRetry::Describe(platform::TypeBuilder<TapToRetry>& type) {
+    type.Operation("CanBeClicked", &TapToRetry::CanBeClicked);
+}
+
+void TapToRetry::OnFirstActive() {
+    onTap_ = platform::Subscription(GestureHandler::OnTap, [this] { Click(); });
+    Invoke("CanBeClicked", kGuardSeconds);
+}
+
+void TapToRetry::CanBeClicked() {
+    canBeClicked = true;
+}
+
+void TapToRetry::Click() {
+    // A hidden panel's control stays subscribed but must not act.
+    if (canBeClicked && IsActiveAndEnabled())
+        Essentials::RestartLevel();
+}
+
+}  // namespace game
