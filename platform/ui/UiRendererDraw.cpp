@@ -208,8 +208,9 @@ void UiRenderer::State::BuildAtlas(float scale) {
         fonts.bold[index] =
             atlas.AddFontFromMemoryTTF(boldFace.data(), static_cast<int>(boldFace.size()), pixels, &config);
     }
+    // Each sprite gets a border of its own edge pixels, so filtering never pulls in a neighbour.
     for (auto& [name, sprite] : sprites)
-        sprite.atlasRect = atlas.AddCustomRectRegular(sprite.width, sprite.height);
+        sprite.atlasRect = atlas.AddCustomRectRegular(sprite.width + 2, sprite.height + 2);
     atlas.Build();
 
     unsigned char* pixels = nullptr;
@@ -218,17 +219,21 @@ void UiRenderer::State::BuildAtlas(float scale) {
     atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
     for (auto& [name, sprite] : sprites) {
         const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(sprite.atlasRect);
-        for (int row = 0; row < sprite.height; ++row) {
-            std::copy_n(sprite.rgba.data() + static_cast<std::size_t>(row) * sprite.width * 4,
-                        sprite.width * 4,
-                        pixels + (static_cast<std::size_t>(rect->Y + row) * width + rect->X) * 4);
+        for (int row = 0; row < sprite.height + 2; ++row) {
+            const int from = std::clamp(row - 1, 0, sprite.height - 1);
+            for (int column = 0; column < sprite.width + 2; ++column) {
+                const int source = std::clamp(column - 1, 0, sprite.width - 1);
+                std::copy_n(
+                    sprite.rgba.data() + (static_cast<std::size_t>(from) * sprite.width + source) * 4, 4,
+                    pixels + (static_cast<std::size_t>(rect->Y + row) * width + rect->X + column) * 4);
+            }
         }
-        ImVec2 uvMin;
-        ImVec2 uvMax;
-        atlas.CalcCustomRectUV(rect, &uvMin, &uvMax);
-        sprite.placed.uvMin = {uvMin.x, uvMin.y};
-        sprite.placed.uvMax = {uvMax.x, uvMax.y};
-        sprite.placed.pixels = {static_cast<float>(sprite.width), static_cast<float>(sprite.height)};
+        const glm::vec2 texel(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+        const glm::vec2 corner(static_cast<float>(rect->X + 1), static_cast<float>(rect->Y + 1));
+        const glm::vec2 size(static_cast<float>(sprite.width), static_cast<float>(sprite.height));
+        sprite.placed.uvMin = corner * texel;
+        sprite.placed.uvMax = (corner + size) * texel;
+        sprite.placed.pixels = size;
     }
     if (deviceReady) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();

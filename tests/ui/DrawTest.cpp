@@ -226,6 +226,9 @@ TEST(Draw, SpritesComeFromPngFilesAndAMissingOneIsAFlatShape) {
     const int y = static_cast<int>(stretched.center().y);
     EXPECT_TRUE(Near(picture.At(static_cast<int>(stretched.min.x) + 10, y), {1, 0, 0, 1}));
     EXPECT_TRUE(Near(picture.At(static_cast<int>(stretched.max.x) - 10, y), {0, 1, 0, 1}));
+    // Filtering at the very edge samples the sprite's own pixels, not its atlas neighbours.
+    EXPECT_TRUE(Near(picture.At(static_cast<int>(stretched.min.x), y), {1, 0, 0, 1}, 0.05f));
+    EXPECT_TRUE(Near(picture.At(static_cast<int>(stretched.max.x) - 1, y), {0, 1, 0, 1}, 0.05f));
     // Kept square: 100 x 100 in the middle of the 200 x 100 rectangle.
     const int fy = static_cast<int>(fitted.center().y);
     EXPECT_TRUE(Near(picture.At(static_cast<int>(fitted.min.x) + 10, fy), kBackground));
