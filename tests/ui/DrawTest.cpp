@@ -28,13 +28,20 @@ using ui_test::MakeRect;
 
 const glm::vec4 kBackground{0.2f, 0.4f, 0.8f, 1.0f};
 
-UiPicture Draw(TestEngine& t, const std::string& name) {
+// The GL driver keeps allocations for the life of the process; they are not ours to free, so
+// the leak checker looks away while a GL context is in use. Rasterising on this thread keeps
+// all of them inside that scope.
 #if defined(__SANITIZE_ADDRESS__)
-    // The GL driver keeps allocations for the life of the process; they are not ours to free.
-    // Rasterising on this thread keeps all of them inside the disabled scope.
-    setenv("LP_NUM_THREADS", "0", 0);
-    __lsan::ScopedDisabler driverAllocations;
+struct DriverScope {
+    DriverScope() { setenv("LP_NUM_THREADS", "0", 0); }
+    __lsan::ScopedDisabler disabler;
+};
+#else
+struct DriverScope {};
 #endif
+
+UiPicture Draw(TestEngine& t, const std::string& name) {
+    [[maybe_unused]] const DriverScope driver;
     std::string error;
     platform::UiRendererOptions options;
     options.contentDir = UI_TEST_DATA;
@@ -262,6 +269,48 @@ TEST(Draw, ADenserScreenDrawsTheSameInterfaceLarger) {
     }
     EXPECT_GT(ink[0], 800);
     EXPECT_NEAR(static_cast<float>(ink[1]) / static_cast<float>(ink[0]), 4.0f, 0.6f);
+}
+
+TEST(Draw, TheTextIsRebakedWhenTheCanvasScaleChangesAndLongTextCanShrinkToFit) {
+    TestEngine t;
+    auto& canvas = MakeCanvas(t.world());
+    auto& label =
+        MakeRect(t.world(), canvas, "Label", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {200, 60}});
+    auto* text = label.AddComponent<platform::Text>();
+    text->text = "GO";
+    text->fontSize = 40.0f;
+    auto& counter = MakeRect(t.world(), canvas, "Counter",
+                             {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {120, 50}});
+    auto* amount = counter.AddComponent<platform::Text>();
+    amount->text = "1234567890";
+    amount->fontSize = 40.0f;
+    t.Frame();
+
+    [[maybe_unused]] const DriverScope driver;
+    platform::UiOffscreenDrawer drawer;
+    std::string error;
+    platform::UiRendererOptions options;
+    ASSERT_TRUE(drawer.Open(t->screen(), options, &error)) << error;
+    auto inkOutside = [&](const UiPicture& picture, const platform::ScreenRect& rect) {
+        const platform::ScreenRect wide{{rect.min.x - 150.0f, rect.min.y}, {rect.max.x + 150.0f, rect.max.y}};
+        return CountUnlike(picture, wide, kBackground) - CountUnlike(picture, rect, kBackground);
+    };
+    drawer.Draw(t.world(), kBackground);
+    const UiPicture small = drawer.Read();
+    const platform::ScreenRect smallLabel = RectOf(label);
+    EXPECT_GT(inkOutside(small, RectOf(counter)), 100);  // runs over its rectangle
+
+    canvas.GetComponent<platform::Canvas>()->referenceHeight = 480.0f;  // everything twice as large
+    amount->shrinkToFit = true;
+    t.Frame();
+    drawer.Draw(t.world(), kBackground);
+    const UiPicture large = drawer.Read();
+    platform::WritePng(large, "ui_rebaked.png");
+    const float ratio = static_cast<float>(CountUnlike(large, RectOf(label), kBackground)) /
+                        static_cast<float>(CountUnlike(small, smallLabel, kBackground));
+    EXPECT_NEAR(ratio, 4.0f, 0.6f);
+    EXPECT_EQ(inkOutside(large, RectOf(counter)), 0);
+    EXPECT_GT(CountUnlike(large, RectOf(counter), kBackground), 300);
 }
 
 TEST(Draw, AWorldCanvasIsDrawnWhereTheCameraSeesIt) {
