@@ -2,6 +2,7 @@
 // fills, icons and text land where the layout puts them. Pictures are kept in the build folder.
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ UiPicture Draw(TestEngine& t, const std::string& name) {
         ADD_FAILURE() << "no picture: " << error;
         return UiPicture{};
     }
-    platform::WritePng(*picture, "ui_" + name + ".png");
+    platform::WritePng(*picture, std::filesystem::path(UI_PICTURES) / ("ui_" + name + ".png"));
     return *picture;
 }
 
@@ -305,7 +306,7 @@ TEST(Draw, TheTextIsRebakedWhenTheCanvasScaleChangesAndLongTextCanShrinkToFit) {
     t.Frame();
     drawer.Draw(t.world(), kBackground);
     const UiPicture large = drawer.Read();
-    platform::WritePng(large, "ui_rebaked.png");
+    platform::WritePng(large, std::filesystem::path(UI_PICTURES) / "ui_rebaked.png");
     const float ratio = static_cast<float>(CountUnlike(large, RectOf(label), kBackground)) /
                         static_cast<float>(CountUnlike(small, smallLabel, kBackground));
     EXPECT_NEAR(ratio, 4.0f, 0.6f);
