@@ -23,6 +23,49 @@ using namespace content_files;
 using Staged = std::vector<std::unique_ptr<SceneObject>>;
 namespace fs = std::filesystem;
 
+namespace {
+
+// After the layers: the pairs name them.
+template <class Fail>
+void ReadPhysicsSettings(const json& physics, const LayerTable& layerTable,
+                         std::vector<std::pair<int, int>>& ignoredLayerPairs, const Fail& fail) {
+    if (!physics.is_object()) {
+        fail("physics",
+             "expected {\"ignoreLayerPairs\": [[\"LayerA\", \"LayerB\"], ...]}, got " + Quote(physics));
+        return;
+    }
+    for (const auto& [key, value] : physics.items()) {
+        if (key != "ignoreLayerPairs")
+            fail("physics." + key, "unknown key (physics has ignoreLayerPairs)");
+    }
+    const auto pairs = physics.find("ignoreLayerPairs");
+    if (pairs == physics.end())
+        return;
+    if (!pairs->is_array()) {
+        fail("physics.ignoreLayerPairs", "expected an array of layer pairs, got " + Quote(*pairs));
+        return;
+    }
+    for (std::size_t i = 0; i < pairs->size(); ++i) {
+        const json& pair = (*pairs)[i];
+        const std::string field = "physics.ignoreLayerPairs[" + std::to_string(i) + "]";
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+            fail(field, "expected two layer names such as [\"Bucket\", \"Bucket\"], got " + Quote(pair));
+            continue;
+        }
+        int layers[2] = {-1, -1};
+        for (std::size_t side = 0; side < 2; ++side) {
+            layers[side] = layerTable.IndexOf(pair[side].get_ref<const std::string&>());
+            if (layers[side] < 0)
+                fail(field + "[" + std::to_string(side) + "]",
+                     "unknown layer " + Quote(pair[side]) + " (layers are named under \"layers\")");
+        }
+        if (layers[0] >= 0 && layers[1] >= 0)
+            ignoredLayerPairs.emplace_back(layers[0], layers[1]);
+    }
+}
+
+}  // namespace
+
 // --- Errors and type names ----------------------------------------------------------------
 
 std::string ContentError::ToString() const {
@@ -71,6 +114,7 @@ bool Content::LoadProject(std::vector<ContentError>& errors) {
     sceneNames_.clear();
     tags_.clear();
     layers_ = LayerTable();
+    ignoredLayerPairs_.clear();
     std::optional<json> document = ParseFile(root_, file, errors);
     if (!document)
         return false;
@@ -82,8 +126,8 @@ bool Content::LoadProject(std::vector<ContentError>& errors) {
         return false;
     }
     for (const auto& [key, value] : document->items()) {
-        if (key != "scenes" && key != "layers" && key != "tags")
-            fail(key, "unknown key (a project has scenes, layers and tags)");
+        if (key != "scenes" && key != "layers" && key != "tags" && key != "physics")
+            fail(key, "unknown key (a project has scenes, layers, tags and physics)");
     }
 
     const auto scenes = document->find("scenes");
@@ -155,6 +199,8 @@ bool Content::LoadProject(std::vector<ContentError>& errors) {
             }
         }
     }
+    if (const auto physics = document->find("physics"); physics != document->end())
+        ReadPhysicsSettings(*physics, layers_, ignoredLayerPairs_, fail);
     return errors.size() == errorsBefore;
 }
 

@@ -5,7 +5,11 @@
 // scene is made live.
 //
 //   content/project.json         {"scenes": ["scenes/Boot.json", ...],
-//                                 "layers": {"8": "Ground"}, "tags": ["Player", ...]}
+//                                 "layers": {"8": "Ground"}, "tags": ["Player", ...],
+//                                 "physics": {"ignoreLayerPairs": [["Bucket", "Bucket"], ...]}}
+//
+// "physics" is optional: every pair of layers collides (and meets in triggers) unless listed in
+// "ignoreLayerPairs" by the layers' names.
 //   content/scenes/NAME.json     {"objects": [OBJECT, ...]}
 //   content/templates/NAME.json  OBJECT
 //   content/data/PATH.json       {"type": "PlayerLevel", FIELD: VALUE, ...}
@@ -86,6 +90,8 @@ public:
     // -1 when no scene of the build list has that name.
     int SceneIndex(std::string_view name) const;
     const LayerTable& layers() const { return layers_; }
+    // Layer pairs that never collide nor meet in triggers ("physics.ignoreLayerPairs").
+    const std::vector<std::pair<int, int>>& ignoredLayerPairs() const { return ignoredLayerPairs_; }
     bool IsKnownTag(std::string_view tag) const;
 
     // Builds the scene's objects without running any hook. On any error: nullopt, and `errors`
@@ -110,6 +116,7 @@ private:
     std::vector<std::string> sceneNames_;  // file stems
     std::vector<std::string> tags_;
     LayerTable layers_;
+    std::vector<std::pair<int, int>> ignoredLayerPairs_;
     std::map<std::string, TemplateRef, std::less<>> templates_;
     std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> assets_;
     std::map<std::string, const TypeInfo*, std::less<>> assetTypes_;  // the type each asset was made as

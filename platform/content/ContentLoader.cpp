@@ -68,6 +68,8 @@ public:
         return loader_.LoadAsset(name, type, &site);
     }
 
+    const LayerTable* layers() const override { return &loader_.content_.layers_; }
+
     void EnterItem(std::size_t index) override { items_.push_back(index); }
     void LeaveItem() override { items_.pop_back(); }
 

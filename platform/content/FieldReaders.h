@@ -27,6 +27,7 @@
 namespace platform {
 
 class Component;
+class LayerTable;
 class SceneObject;
 class Template;
 class TypeInfo;
@@ -44,6 +45,8 @@ public:
     virtual void Link(std::string path, std::function<std::string(SceneObject&)> link) = 0;
     virtual TemplateRef FindTemplate(std::string_view name) = 0;
     virtual const DataAsset* FindAsset(std::string_view name, const TypeInfo& type) = 0;
+    // The project's layer names (for layer masks), or null where they are not known.
+    virtual const LayerTable* layers() const { return nullptr; }
 };
 
 // Non-template helpers that keep JSON itself out of the headers.
@@ -158,7 +161,9 @@ bool ReadField(std::vector<T>& out, const nlohmann::json& value, ContentContext&
 // Names for field types, used in messages and by the inspector.
 template <class M>
 std::string FieldTypeName() {
-    if constexpr (std::is_same_v<M, bool>)
+    if constexpr (requires { M::kFieldTypeName; })
+        return std::string(M::kFieldTypeName);  // a field type of a subsystem names itself
+    else if constexpr (std::is_same_v<M, bool>)
         return "bool";
     else if constexpr (std::is_integral_v<M>)
         return "integer";

@@ -34,6 +34,8 @@ std::unique_ptr<Engine> Engine::Create(const EngineConfig& config,
         }
         return nullptr;
     }
+    for (const auto& [a, b] : engine->content_->ignoredLayerPairs())
+        engine->physics_->SetLayersCollide(a, b, false);
     return engine;
 }
 
@@ -43,6 +45,7 @@ Engine::Engine(const EngineConfig& config, std::unique_ptr<PersistentStore> stor
       store_(std::move(store)),
       content_(std::make_unique<Content>(config.contentDir, types_)),
       analytics_(config.dataDir.empty() ? Analytics() : Analytics(config.dataDir / "analytics.jsonl")),
+      physics_(std::make_unique<PhysicsWorld>()),
       world_(std::make_unique<World>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     time_.SetFixedDeltaTime(config.physicsStep);
@@ -74,11 +77,15 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     // 2. Components that became active start, before their first step or frame.
     world.RunFirstActive();
 
-    // 3. Fixed physics steps due this frame: the components' step hooks, then the routines
-    //    waiting for a step. (The physics world steps and reports contacts in between.)
+    // 3. Fixed physics steps due this frame: the components' step hooks, the physics world's
+    //    step and its contacts, then the routines waiting for a step.
     for (int step = time_.TakeDuePhysicsSteps(); step > 0; --step) {
         time_.BeginPhysicsStep();
         world.RunPhysicsStep();
+        physics_->SyncTransforms();                  // what the game moved, resized or switched
+        physics_->Simulate(time_.FixedDeltaTime());  // one Bullet step
+        physics_->WriteBack();                       // dynamic bodies' poses to their objects
+        physics_->DeliverContacts(world);            // trigger and collision hooks of the step
         world.scheduler().AfterPhysicsStep();
         time_.EndPhysicsStep();
     }

@@ -14,6 +14,7 @@
 #include "platform/feedback/Audio.h"
 #include "platform/feedback/Haptics.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/World.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/tween/Tweens.h"
@@ -62,6 +63,7 @@ public:
     Audio& audio() { return audio_; }
     Analytics& analytics() { return analytics_; }
     Tweens& tweens() { return tweens_; }
+    PhysicsWorld& physics() { return *physics_; }
     UiSystem& ui() { return ui_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
@@ -88,7 +90,8 @@ private:
     Audio audio_;
     Analytics analytics_;
     Tweens tweens_;
-    UiSystem ui_;  // before the world: canvases leave it as they go
+    std::unique_ptr<PhysicsWorld> physics_;  // before world_: outlives the colliders
+    UiSystem ui_;                            // before the world: canvases leave it as they go
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     std::function<void(Engine&)> inputFeeder_;

@@ -3,6 +3,8 @@
 #include "platform/camera/Camera.h"
 #include "platform/content/Content.h"
 #include "platform/feedback/Audio.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -16,6 +18,10 @@ void RegisterPlatformTypes(ContentTypes& types) {
     types.Register<Camera>();
     types.Register<AudioSource>();
     types.Register<Text>();
+    types.Register<BoxCollider>();
+    types.Register<SphereCollider>();
+    types.Register<CapsuleCollider>();
+    types.Register<RigidBody>();
     types.Register<RectTransform>();
     types.Register<Canvas>();
     types.Register<CanvasGroup>();

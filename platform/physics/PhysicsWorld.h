@@ -1,53 +1,90 @@
 #pragma once
-// The physics world of the running scene. The engine steps it once per physics step, after the
-// components' step hooks, then delivers the contacts of that step. Queries see the world as the
-// last step left it, with colliders moved by the game since then synced first.
+// The physics world of an engine (Engine::physics()), on Bullet. Colliders and rigid bodies
+// join it while they are active and enabled. Each physics step, after the components' step
+// hooks, the engine runs the four stages below in order. Queries see the world as the game left
+// it: colliders moved, resized, re-layered or switched since the last step are synced first.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "platform/physics/LayerMask.h"
+
 namespace platform {
 
 class Collider;
+class RigidBody;
 class SceneObject;
-
-// Bit i set: layer i takes part. Content writes a mask as a list of layer names.
-struct LayerMask {
-    std::uint32_t bits = ~0u;
-    bool Contains(int layer) const { return (bits >> layer) & 1u; }
-    friend bool operator==(const LayerMask&, const LayerMask&) = default;
-};
+class World;
 
 struct RayHit {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};
     float distance = 0.0f;
     Collider* collider = nullptr;
-    SceneObject* object = nullptr;
+    SceneObject* object = nullptr;  // the collider's object
 };
 
 class PhysicsWorld {
 public:
-    virtual ~PhysicsWorld() = default;
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The first solid or trigger collider on the mask hit by the ray (direction need not be unit).
-    virtual bool RayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                         LayerMask mask, RayHit* hit, bool includeTriggers = true) = 0;
-    // Every enabled collider on the mask that overlaps the sphere, in a stable order (the
-    // order in which the colliders joined the world).
-    virtual std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
-                                                 bool includeTriggers = true) = 0;
+    // The first solid or trigger collider on the mask hit by the ray (direction need not be
+    // unit). A ray that starts inside a collider does not hit that collider.
+    bool RayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
+                 RayHit* hit, bool includeTriggers = true);
+    // Every enabled collider on the mask that overlaps the sphere (touching counts), in a
+    // stable order: the order in which the colliders joined the world. A collider whose object
+    // is being destroyed has already left.
+    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
+                                         bool includeTriggers = true);
     // Reuses `out` (cleared first) so a per-step query allocates nothing once warm.
-    virtual void OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
-                               std::vector<Collider*>& out, bool includeTriggers = true) = 0;
+    void OverlapSphere(const glm::vec3& center, float radius, LayerMask mask, std::vector<Collider*>& out,
+                       bool includeTriggers = true);
 
     // Layer pairs that collide (the content's matrix); every pair collides unless switched off.
-    virtual void SetLayersCollide(int a, int b, bool collide) = 0;
-    virtual bool LayersCollide(int a, int b) const = 0;
+    void SetLayersCollide(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const;
 
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
+    // Colliders and bodies in the world now (tests and tools).
+    std::size_t ColliderCount() const;
+    std::size_t BodyCount() const;
+
+    // --- Engine side: one physics step, in this order ------------------------------------
+    // Hands Bullet what the game changed: kinematic bodies and static colliders that moved,
+    // dynamic bodies whose objects were moved directly (a teleport), sizes, layers, switches.
+    void SyncTransforms();
+    // One Bullet step of `seconds`.
+    void Simulate(float seconds);
+    // Dynamic bodies' poses to their objects.
+    void WriteBack();
+    // The step's trigger and collision hooks; components made during the step get OnFirstActive
+    // first. Hooks may destroy, disable or create anything: the step's events are collected
+    // before the first is delivered, each goes to the components still running when its turn
+    // comes, and a leave or end is dropped once either collider has left the world.
+    void DeliverContacts(World& world);
+
+    class Impl;  // on Bullet; private to platform/physics
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+    void Join(Collider& collider);
+    void Leave(Collider& collider);
+    void Join(RigidBody& body);
+    void Leave(RigidBody& body);
+    RigidBody* BodyOf(const Collider& collider) const;
+    glm::vec3 VelocityOf(const RigidBody& body, bool angular) const;
+    void SetVelocityOf(RigidBody& body, const glm::vec3& velocity, bool angular);
+
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace platform

@@ -1,0 +1,125 @@
+// Sphere overlaps and ray casts: masks, triggers, order, and the world as the game left it.
+
+#include <gtest/gtest.h>
+
+#include "tests/physics/PhysicsScene.h"
+
+using physics_test::Body;
+using physics_test::PhysicsScene;
+using platform::Collider;
+using platform::LayerMask;
+
+namespace {
+
+constexpr int kPaintable = 12;
+constexpr int kGround = 8;
+
+std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
+    std::vector<std::string> names;
+    for (const Collider* collider : colliders)
+        names.push_back(collider->object().name());
+    return names;
+}
+
+std::vector<std::string> Overlap(PhysicsScene& scene, LayerMask mask, bool includeTriggers = true) {
+    return Names(scene.physics().OverlapSphere({0, 0, 0}, 2.0f, mask, includeTriggers));
+}
+
+}  // namespace
+
+TEST(OverlapSphere, FiltersByMaskAndKeepsTheOrderOfJoining) {
+    PhysicsScene scene;
+    scene.Box("A", {1, 0, 0}, {1, 1, 1}, Body::None, false, kPaintable);
+    scene.Box("B", {-1, 0, 0}, {1, 1, 1}, Body::None, false, kPaintable);
+    auto& c = scene.Box("C", {0, 1, 0}, {1, 1, 1}, Body::None, false, kPaintable);
+    scene.Box("Ground", {0, -1, 0}, {1, 1, 1}, Body::None, false, kGround);
+    scene.Box("Zone", {0, 0, 1}, {1, 1, 1}, Body::None, true, kPaintable);
+    scene.Ball("Mover", {0, 0, -1}, 0.5f, Body::Floating, false, kPaintable);
+    // Off the sphere, although its bounds overlap the sphere's.
+    scene.Box("Corner", {2.0f, 2.0f, 0}, {1, 1, 1}, Body::None, false, kPaintable);
+    scene.Box("Far", {10, 0, 0}, {1, 1, 1}, Body::None, false, kPaintable);
+    scene.Step(1);
+
+    const LayerMask paintable = LayerMask::Of({kPaintable});
+    EXPECT_EQ(Overlap(scene, paintable), (std::vector<std::string>{"A", "B", "C", "Zone", "Mover"}));
+    EXPECT_EQ(Overlap(scene, paintable, false), (std::vector<std::string>{"A", "B", "C", "Mover"}));
+    EXPECT_EQ(Overlap(scene, LayerMask::Of({kGround})), std::vector<std::string>{"Ground"});
+    EXPECT_EQ(Overlap(scene, LayerMask::Of({kGround, kPaintable})).size(), 6u);
+    EXPECT_TRUE(Overlap(scene, LayerMask{0}).empty());
+
+    // Leaving and joining again puts a collider last.
+    c.GetComponent<Collider>()->SetEnabled(false);
+    EXPECT_EQ(Overlap(scene, paintable), (std::vector<std::string>{"A", "B", "Zone", "Mover"}));
+    c.GetComponent<Collider>()->SetEnabled(true);
+    EXPECT_EQ(Overlap(scene, paintable), (std::vector<std::string>{"A", "B", "Zone", "Mover", "C"}));
+
+    std::vector<Collider*> reused(8, nullptr);
+    scene.physics().OverlapSphere({10, 0, 0}, 0.6f, paintable, reused);
+    EXPECT_EQ(Names(reused), std::vector<std::string>{"Far"});
+}
+
+// No step runs between the change and the query.
+TEST(OverlapSphere, SeesWhatTheGameChangedSinceTheLastStep) {
+    PhysicsScene scene;
+    auto& moved = scene.Box("Moved", {1, 0, 0}, {1, 1, 1});
+    auto& house = scene.world().CreateObject("House");
+    auto& wall = scene.world().CreateObject("Wall", &house);
+    wall.SetLocalPosition({0, 1, 0});
+    wall.AddComponent<platform::BoxCollider>();
+    auto& shrunk = scene.Box("Shrunk", {-2.3f, 0, 0}, {1, 1, 1});
+    auto& finished = scene.Box("Finished", {0, -1, 0}, {1, 1, 1}, Body::None, false, kPaintable);
+    scene.Step(1);
+    EXPECT_EQ(Overlap(scene, LayerMask{}), (std::vector<std::string>{"Moved", "Wall", "Shrunk", "Finished"}));
+
+    moved.SetPosition({5, 0, 0});
+    house.SetPosition({0, 5, 0});  // the wall goes with its parent
+    shrunk.SetLocalScale({0.5f, 0.5f, 0.5f});
+    finished.SetLayer(0);  // a finished wall leaves the paintable layer
+    EXPECT_TRUE(Overlap(scene, LayerMask::Of({kPaintable})).empty());
+    EXPECT_EQ(Overlap(scene, LayerMask{}), std::vector<std::string>{"Finished"});
+    scene.Step(1);
+    EXPECT_TRUE(Overlap(scene, LayerMask::Of({kPaintable})).empty());
+}
+
+TEST(RayCast, FirstHitOnTheMaskWithPointNormalAndDistance) {
+    PhysicsScene scene;
+    scene.Box("Near", {5, 0, 0}, {1, 1, 1}, Body::None, false, kPaintable);
+    scene.Box("Zone", {3, 0, 0}, {1, 1, 1}, Body::None, true, kPaintable);
+    scene.Box("Far", {8, 0, 0}, {1, 1, 1}, Body::None, false, kGround);
+    scene.Step(1);
+
+    platform::RayHit hit;
+    ASSERT_TRUE(scene.physics().RayCast({0, 0, 0}, {2, 0, 0}, 100.0f, LayerMask{}, &hit));
+    EXPECT_EQ(hit.object->name(), "Zone");
+    ASSERT_TRUE(scene.physics().RayCast({0, 0, 0}, {2, 0, 0}, 100.0f, LayerMask{}, &hit, false));
+    EXPECT_EQ(hit.object->name(), "Near");
+    EXPECT_EQ(hit.collider, hit.object->GetComponent<Collider>());
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.x, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(hit.normal), 1.0f, 1e-4f);
+
+    ASSERT_TRUE(scene.physics().RayCast({0, 0, 0}, {1, 0, 0}, 100.0f, LayerMask::Of({kGround}), &hit));
+    EXPECT_EQ(hit.object->name(), "Far");
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+
+    EXPECT_FALSE(scene.physics().RayCast({0, 0, 0}, {1, 0, 0}, 2.0f, LayerMask{}, &hit));
+    // A ray from inside a collider does not see that collider.
+    EXPECT_FALSE(
+        scene.physics().RayCast({5, 0, 0}, {1, 0, 0}, 100.0f, LayerMask::Of({kPaintable}), &hit, false));
+    EXPECT_FALSE(scene.physics().RayCast({0, 0, 0}, {0, 1, 0}, 100.0f, LayerMask{}, &hit));
+    EXPECT_FALSE(scene.physics().RayCast({0, 0, 0}, {0, 0, 0}, 100.0f, LayerMask{}, &hit));
+}
+
+TEST(RayCast, AimsAtTheGroundBelowFromAbove) {
+    PhysicsScene scene;
+    auto& ground = scene.Box("Ground", {0, -0.5f, 0}, {20, 1, 20}, Body::None, false, kGround);
+    ground.SetRotation(glm::angleAxis(glm::radians(10.0f), glm::vec3(0, 0, 1)));
+    platform::RayHit hit;
+    // Found without a step: the ground joined this frame.
+    ASSERT_TRUE(scene.physics().RayCast({0, 5, 0}, {0, -1, 0}, 10.0f, LayerMask::Of({kGround}), &hit));
+    const float cosine = std::cos(glm::radians(10.0f));
+    EXPECT_NEAR(hit.point.y, 0.5f * (1.0f - cosine) / cosine, 1e-3f);  // the tilted top face at x = 0
+    EXPECT_NEAR(hit.normal.x, -std::sin(glm::radians(10.0f)), 1e-3f);
+    EXPECT_NEAR(hit.normal.y, std::cos(glm::radians(10.0f)), 1e-3f);
+}
