@@ -30,6 +30,13 @@ T* Own(const SceneObject& object) {
     return nullptr;
 }
 
+// The same, when it is enabled on an active object (what draws and takes input).
+template <class T>
+T* OwnEnabled(const SceneObject& object) {
+    T* found = Own<T>(object);
+    return found && found->IsActiveAndEnabled() ? found : nullptr;
+}
+
 // An element's place: its own rectangle in local units (the pivot is the local origin) and the
 // mapping of local units to screen pixels, which carries the canvas scale and every scale above.
 struct UiFrame {

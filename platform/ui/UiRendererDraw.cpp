@@ -57,12 +57,6 @@ float UniformScale(const UiFrame& frame) {
     return std::min(std::abs(frame.pixelsPerUnit.x), std::abs(frame.pixelsPerUnit.y));
 }
 
-template <class T>
-T* Enabled(const SceneObject& object) {
-    T* found = Own<T>(object);
-    return found && found->IsActiveAndEnabled() ? found : nullptr;
-}
-
 // Makes the ImGui context current for a scope and puts back whichever was current before.
 class ContextScope {
 public:
@@ -132,9 +126,9 @@ bool UiRenderer::Init(const UiRendererOptions& options, std::string* error) {
 
     const fs::path spriteDir = options.contentDir / "sprites";
     std::error_code ignored;
-    if (fs::is_directory(spriteDir, ignored)) {
+    if (!options.contentDir.empty() && fs::is_directory(spriteDir, ignored)) {
         for (const auto& entry : fs::recursive_directory_iterator(spriteDir, ignored)) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".png")
+            if (!entry.is_regular_file(ignored) || entry.path().extension() != ".png")
                 continue;
             const std::string name =
                 entry.path().lexically_relative(spriteDir).replace_extension().generic_string();
@@ -294,13 +288,13 @@ void UiRenderer::State::DrawImage(ImDrawList& list, const Image& image, const Ui
 
 void UiRenderer::State::DrawTree(ImDrawList& list, const SceneObject& object, UiFrame frame, float alpha,
                                  bool groupForbids, bool disabled) {
-    if (const CanvasGroup* group = Enabled<CanvasGroup>(object)) {
+    if (const CanvasGroup* group = OwnEnabled<CanvasGroup>(object)) {
         alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
         groupForbids = groupForbids || !group->interactable;
     }
     if (alpha <= 0.001f)
         return;
-    if (const Button* button = Enabled<Button>(object)) {
+    if (const Button* button = OwnEnabled<Button>(object)) {
         const float press = button->pressAnimation();
         if (press != 1.0f) {
             // Shrinks about its middle, with everything on it.
@@ -310,9 +304,9 @@ void UiRenderer::State::DrawTree(ImDrawList& list, const SceneObject& object, Ui
         }
         disabled = disabled || !button->interactable || groupForbids;
     }
-    if (const Image* image = Enabled<Image>(object))
+    if (const Image* image = OwnEnabled<Image>(object))
         DrawImage(list, *image, frame, alpha, disabled);
-    if (const Slider* slider = Enabled<Slider>(object)) {
+    if (const Slider* slider = OwnEnabled<Slider>(object)) {
         const float scale = UniformScale(frame);
         glm::vec4 background = slider->backgroundColor;
         glm::vec4 fill = slider->fillColor;
@@ -322,7 +316,7 @@ void UiRenderer::State::DrawTree(ImDrawList& list, const SceneObject& object, Ui
         ui_draw::SliderBar(list, ToBox(frame.Screen(), screenHeight), slider->NormalizedValue(), background,
                            fill, slider->padding * scale, takesInput);
     }
-    if (const Text* text = Enabled<Text>(object)) {
+    if (const Text* text = OwnEnabled<Text>(object)) {
         const float scale = UniformScale(frame);
         ui_draw::LabelLook look;
         look.base = TextStyle{text->fontSize, text->color, text->bold};
