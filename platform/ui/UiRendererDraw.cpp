@@ -280,7 +280,7 @@ void UiRenderer::State::DrawImage(ImDrawList& list, const Image& image, const Ui
     look.bevel = image.bevel * scale;
     look.outlineWidth = image.outlineWidth * scale;
     look.outlineColor = glm::vec4(glm::vec3(image.outlineColor), image.outlineColor.w * alpha);
-    look.filled = image.type == ImageType::Filled;
+    look.filled = image.imageType == ImageType::Filled;
     look.fillMethod = image.fillMethod;
     look.fillAmount = image.fillAmount;
     ui_draw::Shape(list, box, look, sprite);

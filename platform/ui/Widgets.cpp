@@ -13,7 +13,7 @@ void Image::Describe(TypeBuilder<Image>& type) {
     type.Field("color", &Image::color)
         .Field("sprite", &Image::sprite)
         .Field("cornerRadius", &Image::cornerRadius)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::imageType)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillAmount", &Image::fillAmount)
         .Field("raycastTarget", &Image::raycastTarget)

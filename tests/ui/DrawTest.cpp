@@ -95,12 +95,12 @@ TEST(Draw, ShapesAndFillsSitWhereTheLayoutPutsThem) {
     auto& bar = MakeRect(t.world(), canvas, "Bar", {{0, 0}, {0, 0}, {0, 0}, {40, 300}, {400, 40}});
     auto* fill = bar.AddComponent<Image>();
     fill->color = {0.0f, 1.0f, 0.0f, 1.0f};
-    fill->type = platform::ImageType::Filled;
+    fill->imageType = platform::ImageType::Filled;
     fill->fillAmount = 0.25f;
     auto& dial = MakeRect(t.world(), canvas, "Dial", {{0, 0}, {0, 0}, {0, 0}, {300, 40}, {200, 200}});
     auto* pie = dial.AddComponent<Image>();
     pie->color = {1.0f, 1.0f, 0.0f, 1.0f};
-    pie->type = platform::ImageType::Filled;
+    pie->imageType = platform::ImageType::Filled;
     pie->fillMethod = platform::FillMethod::Radial360;
     pie->fillAmount = 0.25f;  // the top-right quarter, clockwise from the top
     auto& faded = MakeRect(t.world(), canvas, "Faded", {{0, 0}, {0, 0}, {0, 0}, {40, 500}, {100, 100}});
