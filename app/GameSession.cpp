@@ -7,6 +7,7 @@
 
 #include "app/StopSignal.h"
 #include "game/GameTypes.h"
+#include "game/flow/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -70,11 +71,22 @@ bool GameSession::Start(const platform::Screen& screen, std::string* error) {
         }
     }
 
+    if (options_.autoplay)
+        bot_.emplace(*engine_);
     loads_ = platform::Subscription(engine_->scenes().sceneLoaded,
                                     [this](int index) { loadedScenes_.push_back(index); });
     failedLoads_ = platform::Subscription(engine_->scenes().sceneLoadFailed,
                                           [this](int index) { failedScenes_.push_back(index); });
+    wins_ = platform::Subscription(game::GameManager::OnWin, [this] { ++levelsWon_; });
+    fails_ = platform::Subscription(game::GameManager::OnFail, [this] { ++levelsFailed_; });
     return StartScene(error);
+}
+
+void GameSession::FeedInput(platform::Engine& engine, std::int64_t frame) {
+    if (script_)
+        script_->Apply(frame, engine.input());
+    if (bot_)
+        bot_->Play();
 }
 
 bool GameSession::StartScene(std::string* error) {
@@ -119,7 +131,10 @@ int GameSession::End(const char* stoppedBy, std::int64_t framesRun,
     std::cout << "  frames: " << framesRun << '\n'
               << "  game seconds: " << seconds << '\n'
               << "  active scene: " << SceneLabel(content, engine_->scenes().activeSceneIndex()) << '\n'
-              << "  stopped by: " << stoppedBy << '\n';
+              << "  stopped by: " << stoppedBy << '\n'
+              << "  levels won: " << levelsWon_ << ", failed: " << levelsFailed_ << '\n';
+    if (bot_)
+        std::cout << "  autoplay: " << bot_->report().Describe() << '\n';
     if (script_)
         std::cout << "  input events applied: " << script_->AppliedCount() << " of "
                   << script_->events().size() << '\n';

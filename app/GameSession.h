@@ -1,7 +1,7 @@
 #pragma once
 // What a headless and a windowed run share: the data folder and log, the seed, the engine with
-// the game's types, the --set values, scripted input and the start scene; at the end the
-// summary on stdout, the store dump and the exit code.
+// the game's types, the --set values, scripted input, the autoplay bot and the start scene; at
+// the end the summary on stdout, the store dump and the exit code.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "autoplay/AutoplayBot.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/ScriptedInput.h"
 
@@ -26,9 +27,10 @@ public:
     bool Start(const platform::Screen& screen, std::string* error);
 
     platform::Engine& engine() { return *engine_; }
-    bool hasScript() const { return script_.has_value(); }
-    // Applies the scripted input of `frame` (counted from 0).
-    void FeedScript(platform::Engine& engine, std::int64_t frame) { script_->Apply(frame, engine.input()); }
+    // Whether the run's input comes (also) from a script or the bot.
+    bool feedsInput() const { return script_ || bot_; }
+    // The scripted input of `frame` (counted from 0), then the bot's play.
+    void FeedInput(platform::Engine& engine, std::int64_t frame);
 
     // Shuts the engine down, prints the summary (with the runner's own lines from `moreSummary`)
     // and the store if asked. 0, or 1 when a scene of the run failed to load for bad content.
@@ -41,8 +43,13 @@ private:
     const Options& options_;
     std::optional<platform::ScriptedInput> script_;
     std::unique_ptr<platform::Engine> engine_;
+    std::optional<autoplay::AutoplayBot> bot_;  // after the engine: it goes first
     platform::Subscription loads_;
     platform::Subscription failedLoads_;
+    platform::Subscription wins_;
+    platform::Subscription fails_;
+    int levelsWon_ = 0;
+    int levelsFailed_ = 0;
     std::vector<int> loadedScenes_;
     std::vector<int> failedScenes_;
 };

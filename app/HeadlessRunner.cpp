@@ -24,8 +24,8 @@ int HeadlessRunner::Run() {
 
     platform::Engine& engine = session.engine();
     std::int64_t frame = 0;
-    if (session.hasScript())
-        engine.SetInputFeeder([&session, &frame](platform::Engine& e) { session.FeedScript(e, frame); });
+    if (session.feedsInput())
+        engine.SetInputFeeder([&session, &frame](platform::Engine& e) { session.FeedInput(e, frame); });
 
     const std::int64_t limit = FrameLimit();
     std::int64_t framesRun = 0;

@@ -126,6 +126,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--seed", seed, "Seed of the game's random generator")->type_name("N")->check(CheckSeed);
     cli.add_option("--input", inputFile, "Scripted input, a JSON file (see docs/scripted-input.md)")
         ->type_name("FILE");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "A bot plays through the joystick, as a person would, until the run's end");
     cli.add_option("--set", settings,
                    "Store a value before the run (repeatable): an integer, a float, or text in double quotes "
                    "(--set 'name=\"Bob\"')")

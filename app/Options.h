@@ -27,6 +27,7 @@ struct Options {
     std::filesystem::path contentDir;
     std::optional<std::uint64_t> seed;
     std::filesystem::path inputFile;  // empty: no scripted input
+    bool autoplay = false;
     std::vector<StoreSetting> settings;
     bool dumpStore = false;
     std::filesystem::path logFile;

@@ -35,10 +35,10 @@ int WindowRunner::Run() {
         loop->RequestScreenshot(platform::ScreenshotRequest{shot.frame, shot.file});
 
     platform::Engine& engine = session.engine();
-    std::function<void(platform::Engine&)> script;
-    if (session.hasScript())
-        script = [&session, &loop](platform::Engine& e) { session.FeedScript(e, loop->framesRun()); };
-    if (!loop->Attach(engine, std::move(script), &error)) {
+    std::function<void(platform::Engine&)> feed;
+    if (session.feedsInput())
+        feed = [&session, &loop](platform::Engine& e) { session.FeedInput(e, loop->framesRun()); };
+    if (!loop->Attach(engine, std::move(feed), &error)) {
         std::cerr << "paintcrew: " << error << '\n';
         return 1;
     }

@@ -1,8 +1,10 @@
 #include "autoplay/AutoplayBot.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
@@ -12,6 +14,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Widgets.h"
 
 namespace autoplay {
 namespace {
@@ -33,15 +39,29 @@ glm::vec3 Flat(glm::vec3 v) {
 // The point of the collider's bounds nearest to `from`, at from's height.
 glm::vec3 NearestOnBounds(const platform::Collider& collider, const glm::vec3& from) {
     const platform::Collider::Bounds bounds = collider.WorldBounds();
-    return {std::clamp(from.x, bounds.min.x, bounds.max.x), from.y, std::clamp(from.z, bounds.min.z, bounds.max.z)};
+    return {std::clamp(from.x, bounds.min.x, bounds.max.x), from.y,
+            std::clamp(from.z, bounds.min.z, bounds.max.z)};
 }
 
-glm::vec2 Rotate90(glm::vec2 v, float sign) { return glm::vec2(-v.y, v.x) * sign; }
+glm::vec2 Rotate90(glm::vec2 v, float sign) {
+    return glm::vec2(-v.y, v.x) * sign;
+}
+
+// A person takes a moment between taps; panels also guard against taps right after they open.
+constexpr double kTapPause = 0.6;
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 }  // namespace
 
 std::string AutoplayReport::Describe() const {
-    std::string text = "walls painted " + std::to_string(wallsPainted) + " of " + std::to_string(wallsSeen);
+    std::string text = "walls painted " + std::to_string(wallsPainted) + " of " + std::to_string(wallsSeen) +
+                       ", " + std::to_string(taps) + " tap(s)";
     if (rewardSeenAt >= 0.0) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.1f", rewardSeenAt);
@@ -60,6 +80,10 @@ void AutoplayBot::Play() {
     platform::Input& input = engine_.input();
     LookAtWalls();
     WatchForReward();
+    if (Tap()) {
+        input.SetJoystick(glm::vec2(0.0f));
+        return;
+    }
 
     platform::SceneObject* player = world.FindWithTag("Player");
     if (!player) {
@@ -164,6 +188,64 @@ glm::vec2 AutoplayBot::Unstick(const glm::vec3& from, glm::vec2 stick) {
         }
     }
     return stick;
+}
+
+bool AutoplayBot::Tap() {
+    platform::Input& input = engine_.input();
+    constexpr int kFinger = 0;
+    if (touching_) {
+        const auto& touches = input.touches();
+        const auto finger = std::find_if(touches.begin(), touches.end(),
+                                         [](const platform::Touch& touch) { return touch.id == kFinger; });
+        input.TouchUp(kFinger, finger != touches.end() ? finger->position : glm::vec2(0.0f));
+        touching_ = false;
+        return true;
+    }
+    const double now = engine_.time().UnscaledNow();
+    if (now < nextTapAt_)
+        return false;
+    std::optional<glm::vec2> where;
+    if (platform::SceneObject* button = FindButton("continue")) {
+        where = button->GetComponent<platform::RectTransform>()->ScreenRectangle().center();
+    } else if (ShowsText("tap to start") || ShowsText("tap to retry")) {
+        // Free screen space: a tap on a button or a panel would not count.
+        const platform::Screen& screen = engine_.screen();
+        for (float y : {0.3f, 0.45f, 0.6f, 0.2f}) {
+            const glm::vec2 point(static_cast<float>(screen.width) * 0.5f,
+                                  static_cast<float>(screen.height) * y);
+            if (!engine_.ui().IsPointerOverUi(point)) {
+                where = point;
+                break;
+            }
+        }
+    }
+    if (!where)
+        return false;
+    input.TouchDown(kFinger, *where);
+    touching_ = true;
+    nextTapAt_ = now + kTapPause;
+    ++report_.taps;
+    return true;
+}
+
+bool AutoplayBot::ShowsText(std::string_view text) const {
+    for (platform::Text* label : engine_.world().FindAll<platform::Text>()) {
+        if (SameLetters(label->text, text))
+            return true;
+    }
+    return false;
+}
+
+// An interactable button on screen whose label reads `label`.
+platform::SceneObject* AutoplayBot::FindButton(std::string_view label) const {
+    for (platform::Button* button : engine_.world().FindAll<platform::Button>()) {
+        if (!button->interactable || !button->object().GetComponent<platform::RectTransform>())
+            continue;
+        if (auto* text = button->object().GetComponentInChildren<platform::Text>();
+            text && SameLetters(text->text, label))
+            return &button->object();
+    }
+    return nullptr;
 }
 
 void AutoplayBot::WatchForReward() {

@@ -5,6 +5,7 @@
 // exactly the input a player gives.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -22,8 +23,9 @@ namespace autoplay {
 
 // What the bot saw during the run, for the run summary and the tests.
 struct AutoplayReport {
-    int wallsSeen = 0;     // distinct walls seen waiting for paint
-    int wallsPainted = 0;  // of those, the ones that no longer wait
+    int wallsSeen = 0;           // distinct walls seen waiting for paint
+    int wallsPainted = 0;        // of those, the ones that no longer wait
+    int taps = 0;                // taps on the screen and its buttons
     double rewardSeenAt = -1.0;  // game seconds when a character was seen handing something over
     std::string Describe() const;
 };
@@ -48,6 +50,11 @@ private:
     glm::vec2 SteerTowards(const glm::vec3& from, const glm::vec3& goal);
     glm::vec2 Unstick(const glm::vec3& from, glm::vec2 stick);
     void WatchForReward();
+    // Taps what a player taps: "tap to start" and "tap to retry" on free screen space, and the
+    // win panel's continue button. True while a tap is under way (the stick rests meanwhile).
+    bool Tap();
+    bool ShowsText(std::string_view text) const;
+    platform::SceneObject* FindButton(std::string_view label) const;
 
     platform::Engine& engine_;
     int paintableLayer_ = -1;
@@ -61,6 +68,8 @@ private:
     double sidestepUntil_ = -1.0;
     float sidestepSign_ = 1.0f;
     AutoplayReport report_;
+    bool touching_ = false;
+    double nextTapAt_ = 0.0;
 };
 
 }  // namespace autoplay

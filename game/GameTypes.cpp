@@ -1,9 +1,24 @@
 #include "game/GameTypes.h"
 
+#include "game/camera/CamFollow.h"
+#include "game/camera/FixedCamFollow.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/input/GestureHandler.h"
 #include "game/input/InputHandler.h"
+#include "game/painting/HouseOwner.h"
+#include "game/painting/PaintMaterialBank.h"
+#include "game/painting/PaintPalette.h"
+#include "game/painting/PaintTank.h"
+#include "game/painting/PaintablePart.h"
+#include "game/painting/PaintableWall.h"
+#include "game/painting/Player.h"
+#include "game/painting/PlayerLevel.h"
+#include "game/painting/PlayerLevelCanvas.h"
+#include "game/painting/RenderIntervalCalcualtorBeh.h"
+#include "game/painting/Wall.h"
+#include "game/painting/WallMaster.h"
+#include "game/painting/ZeroWallMaster.h"
 #include "game/services/SoundModule.h"
 #include "game/services/VibrationHandler.h"
 #include "game/ui/CanvasHandler.h"
@@ -32,6 +47,21 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<LevelManager>();
     types.Register<VibrationHandler>();
     types.Register<SoundModule>();
+    types.Register<PaintPalette>();
+    types.Register<PaintMaterialBank>();
+    types.Register<PaintTank>();
+    types.Register<Wall>();
+    types.Register<PaintablePart>();
+    types.Register<PaintableWall>();
+    types.Register<WallMaster>();
+    types.Register<ZeroWallMaster>();
+    types.Register<RenderIntervalCalcualtorBeh>();
+    types.Register<Player>();
+    types.Register<PlayerLevel>();
+    types.Register<PlayerLevelCanvas>();
+    types.Register<HouseOwner>();
+    types.Register<FixedCamFollow>();
+    types.Register<CamFollow>();
     types.Register<InputHandler>();
     types.Register<GestureHandler>();
     types.Register<CanvasHandler>();

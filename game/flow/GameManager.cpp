@@ -68,7 +68,8 @@ void GameManager::OnFirstActive() {
         if (!endPointTransform)
             endPointTransform = world().FindWithTag("Finish");
     }
-    // The follow camera and the player's painter are looked up here once they exist.
+    camBehavior = world().FindFirst<FixedCamFollow>();
+    player = world().FindFirst<Player>();
 
     if (characterTransform && endPointTransform) {
         maxLevelDistance = glm::distance(characterTransform->position(), endPointTransform->position());
@@ -194,8 +195,15 @@ platform::Routine GameManager::CoinFlow(int amount, platform::Handle<platform::S
 }
 
 void GameManager::PlayerMovement(bool canMove) {
-    // The player's painter joins here: its canMove flag, and when stopped a zero velocity and a
-    // centred joystick.
+    if (Player* painter = player.get()) {
+        painter->canMove = canMove;
+        if (!canMove) {
+            if (platform::RigidBody* body = painter->physicsBody.get())
+                body->SetVelocity(glm::vec3(0.0f));
+            if (platform::VirtualJoystick* stick = painter->joystick.get())
+                stick->Reset();
+        }
+    }
     if (JoystickCanvas)
         JoystickCanvas->SetActive(canMove);
 }

@@ -9,8 +9,10 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/camera/FixedCamFollow.h"
 #include "game/flow/GameState.h"
 #include "game/flow/ProgressType.h"
+#include "game/painting/Player.h"
 #include "platform/content/FieldReaders.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -44,7 +46,7 @@ public:
     static inline GamaManagerEvent OnFail;
     static inline GamaManagerEvent OnWin;
 
-    // The player's wallet and the player's painter join here once they exist.
+    // The player's wallet joins here once it exists.
     bool debugMode = false;
     bool startAutomatically = false;
     bool autofindStartAndEnd = false;
@@ -62,7 +64,8 @@ public:
     int currencyMultiplier = 0;
     // The pool of country flags joins here once sprites exist.
     std::vector<std::string> playerNames;
-    // The follow camera joins here once it exists.
+    platform::Handle<FixedCamFollow> camBehavior;  // the follow camera, found when first active
+    platform::Handle<Player> player;               // the player's painter, found when first active
     platform::Handle<platform::SceneObject> JoystickCanvas;
     glm::vec3 lastCoinMessagePoint{0.0f};
     // The win panel's label of the money earned in this level.

@@ -23,6 +23,17 @@ namespace platform {
 template <class T>
 class TypeBuilder;
 
+// A material's named float properties, in the order they were first set. Content writes them
+// as an object: "floats": {"_MinY": -5, "_MaxY": 5}.
+struct MaterialFloats {
+    std::vector<std::pair<std::string, float>> values;
+};
+bool ReadField(MaterialFloats& out, const nlohmann::json& value, ContentContext& context);
+template <>
+inline std::string FieldTypeName<MaterialFloats>() {
+    return "float properties";
+}
+
 class Material final : public DataAsset {
 public:
     static constexpr std::string_view kTypeName = "Material";
@@ -35,7 +46,9 @@ public:
     bool HasFloat(std::string_view name) const;
     float GetFloat(std::string_view name) const;  // 0 when absent
     void SetFloat(std::string_view name, float value);
-    const std::vector<std::pair<std::string, float>>& floats() const { return floats_; }
+    const std::vector<std::pair<std::string, float>>& floats() const { return floats_.values; }
+    // Sets the colour and bumps the version (writing `color` directly does not).
+    void SetColor(const glm::vec4& value);
 
     // A new material with the same values, owned by the caller (a renderer's own copy).
     std::shared_ptr<Material> Copy() const;
@@ -43,7 +56,7 @@ public:
     unsigned version() const { return version_; }
 
 private:
-    std::vector<std::pair<std::string, float>> floats_;
+    MaterialFloats floats_;
     unsigned version_ = 0;
 };
 
@@ -51,7 +64,8 @@ private:
 // (the content keeps them for the whole run), copies are owned.
 using MaterialPtr = std::shared_ptr<Material>;
 
-// A content field naming a material asset: "materials/WallBlue".
+// A content field naming a material asset: "materials/WallBlue". The pointer does not own the
+// asset (the content keeps it for the whole run); null for none.
 bool ReadField(MaterialPtr& out, const nlohmann::json& value, ContentContext& context);
 template <>
 inline std::string FieldTypeName<MaterialPtr>() {

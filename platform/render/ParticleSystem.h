@@ -3,7 +3,12 @@
 // colour, lifetime, speed and size, pulled by gravity, from a simple shape. It simulates on
 // scaled time in the frame, headless too, so tests can read its particles.
 
+#include <array>
 #include <functional>
+#include <random>
+#include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -13,7 +18,18 @@
 
 namespace platform {
 
+// Point: from the object's position along its forward. Sphere: from inside a ball of
+// shapeRadius, outwards. Cone: from a disc of shapeRadius, within shapeAngle of forward.
 enum class ParticleShape { Point, Sphere, Cone };
+
+inline std::span<const std::pair<std::string_view, ParticleShape>> EnumNames(ParticleShape) {
+    static constexpr std::array<std::pair<std::string_view, ParticleShape>, 3> kNames{{
+        {"Point", ParticleShape::Point},
+        {"Sphere", ParticleShape::Sphere},
+        {"Cone", ParticleShape::Cone},
+    }};
+    return kNames;
+}
 
 struct Particle {
     glm::vec3 position{0.0f};  // world
@@ -56,8 +72,11 @@ public:
     float time() const { return time_; }
     void SetTime(float seconds);
     const std::vector<Particle>& particles() const { return particles_; }
-    // Called once when a non-looping system has stopped and its last particle died.
+    // Called once each time the system has stopped (a non-looping cycle ended, or Stop) and its
+    // last particle died.
     std::function<void()> onStopped;
+    // Advances the simulation by dt seconds; the frame hook calls it with the scaled frame time.
+    void Simulate(float dt);
 
 protected:
     void OnEnabled() override;
@@ -65,11 +84,17 @@ protected:
 
 private:
     void Emit(int count);
+    Particle Spawn();
+    float Uniform(float min, float max);
+
     std::vector<Particle> particles_;
     float time_ = 0.0f;
     float emitCarry_ = 0.0f;
     bool playing_ = false;
     bool burstDone_ = false;
+    bool stopPending_ = false;  // stopped, waiting for the last particle to tell onStopped
+    // Its own generator: effects must not shift the game's seeded draws.
+    std::minstd_rand random_{12345u};
 };
 
 }  // namespace platform

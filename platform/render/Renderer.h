@@ -2,6 +2,8 @@
 // Renderers draw their object with a list of materials. Reading material()/materials() gives
 // the renderer its own copies first (later changes touch only this renderer), as setting a
 // shader property on one wall must not repaint the others; sharedMaterial() is the list as set.
+// Ownership is kept per slot: a slot set through SetSharedMaterial(s) is copied again on the
+// next material()/materials() read, one set through SetMaterial(s) is already this renderer's.
 
 #include <string>
 #include <vector>
@@ -37,8 +39,11 @@ protected:
     Renderer() = default;
 
 private:
+    friend class TypeBuilder<Renderer>;  // content may refer to any renderer by its base type
+    void MakeOwn();
+
     std::vector<MaterialPtr> materials_;
-    bool ownCopies_ = false;
+    std::vector<bool> own_;  // per slot: already this renderer's own copy
 };
 
 // A mesh: one of the built-in primitives ("Cube", "Sphere", "Cylinder", "Capsule", "Plane",

@@ -9,7 +9,11 @@ void Text::Describe(TypeBuilder<Text>& type) {
         .Field("fontSize", &Text::fontSize)
         .Field("color", &Text::color)
         .Field("alignment", &Text::alignment)
-        .Field("bold", &Text::bold);
+        .Field("bold", &Text::bold)
+        .Field("outlineWidth", &Text::outlineWidth)
+        .Field("outlineColor", &Text::outlineColor)
+        .Field("shadow", &Text::shadow)
+        .Field("shrinkToFit", &Text::shrinkToFit);
 }
 
 }  // namespace platform

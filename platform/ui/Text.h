@@ -1,5 +1,6 @@
 #pragma once
-// A rich-text label ("<b>", "<color=#rrggbb>", "<size=N>" tags) on a rectangle of a canvas.
+// A rich-text label ("<b>", "<color=#rrggbb>", "<size=N>" tags, see RichText.h) on a rectangle of
+// a canvas, laid out in lines ("\n"), centred vertically.
 
 #include <array>
 #include <span>
@@ -37,6 +38,12 @@ public:
     glm::vec4 color{1.0f};
     TextAlignment alignment = TextAlignment::Center;
     bool bold = false;
+    // Legible over the 3D world: an outline and a drop shadow (units, 0 for none), and a long
+    // text that shrinks to fit its rectangle instead of running over it.
+    float outlineWidth = 0.0f;
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float shadow = 0.0f;
+    bool shrinkToFit = false;
 };
 
 }  // namespace platform

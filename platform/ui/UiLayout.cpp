@@ -33,7 +33,7 @@ struct Placement {
 
 Placement PlacementOf(const SceneObject& object) {
     Placement placement;
-    if (const auto* rect = object.GetComponent<RectTransform>()) {
+    if (const auto* rect = Own<RectTransform>(object)) {
         placement.anchorMin = rect->anchorMin;
         placement.anchorMax = rect->anchorMax;
         placement.pivot = rect->pivot;
@@ -62,7 +62,7 @@ ScreenRect UiFrame::Screen() const {
 Canvas* RootCanvasOf(const SceneObject& object) {
     Canvas* root = nullptr;
     for (const SceneObject* at = &object; at; at = at->parent()) {
-        if (auto* canvas = at->GetComponent<Canvas>())
+        if (auto* canvas = Own<Canvas>(*at))
             root = canvas;
     }
     return root;
@@ -88,7 +88,7 @@ std::optional<UiFrame> CanvasFrame(const Canvas& canvas, const Screen& screen, c
     frame.origin = glm::vec2(point);
     frame.pixelsPerUnit = canvas.worldUnitsPerPixel * pixelsPerWorldUnit * WorldScale(canvas.object());
     const Placement placement = PlacementOf(canvas.object());
-    const glm::vec2 size = canvas.object().GetComponent<RectTransform>() ? placement.sizeDelta : glm::vec2(0);
+    const glm::vec2 size = Own<RectTransform>(canvas.object()) ? placement.sizeDelta : glm::vec2(0);
     frame.localMin = -placement.pivot * size;
     frame.localMax = (1.0f - placement.pivot) * size;
     return frame;

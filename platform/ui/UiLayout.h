@@ -3,17 +3,39 @@
 // system and the drawing. Private to platform/ui.
 
 #include <optional>
+#include <type_traits>
 
 #include <glm/vec2.hpp>
 
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TypeInfo.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {
 
 class Camera;
 class Canvas;
-class SceneObject;
 struct Screen;
+
+// The object's component of an interface type, found by its type record instead of a cast:
+// the interface's walks ask every object for several of them every frame.
+template <class T>
+T* Own(const SceneObject& object) {
+    static_assert(std::is_final_v<T>, "Own<T>() matches the exact type, so it takes final classes only.");
+    const TypeInfo& type = TypeOf<T>();
+    for (const auto& component : object.components()) {
+        if (&component->type() == &type && !component->IsBeingDestroyed())
+            return static_cast<T*>(component.get());
+    }
+    return nullptr;
+}
+
+// The same, when it is enabled on an active object (what draws and takes input).
+template <class T>
+T* OwnEnabled(const SceneObject& object) {
+    T* found = Own<T>(object);
+    return found && found->IsActiveAndEnabled() ? found : nullptr;
+}
 
 // An element's place: its own rectangle in local units (the pivot is the local origin) and the
 // mapping of local units to screen pixels, which carries the canvas scale and every scale above.

@@ -15,17 +15,11 @@ namespace platform {
 
 namespace {
 
-template <class T>
-T* Enabled(const SceneObject& object) {
-    T* found = object.GetComponent<T>();
-    return found && found->IsActiveAndEnabled() ? found : nullptr;
-}
-
 bool SliderTakesInput(const Slider* slider) {
     if (!slider || !slider->interactable)
         return false;
     for (const SceneObject* at = &slider->object(); at; at = at->parent()) {
-        const auto* group = at->GetComponent<CanvasGroup>();
+        const auto* group = Own<CanvasGroup>(*at);
         if (group && group->enabled() && !group->interactable)
             return false;
     }
@@ -45,18 +39,17 @@ void DragSlider(Slider& slider, glm::vec2 point) {
 }  // namespace
 
 void UiSystem::AddCanvas(Canvas& canvas) {
-    registered_.push_back(Registered{&canvas, nextOrder_++});
+    registered_.push_back(&canvas);
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
-    std::erase_if(registered_, [&](const Registered& entry) { return entry.canvas == &canvas; });
+    std::erase(registered_, &canvas);
     std::erase(ordered_, &canvas);
 }
 
 const std::vector<Canvas*>& UiSystem::CanvasesInOrder() {
     ordered_.clear();
-    for (const Registered& entry : registered_) {
-        Canvas* canvas = entry.canvas;
+    for (Canvas* canvas : registered_) {
         if (canvas->IsActiveAndEnabled() && RootCanvasOf(canvas->object()) == canvas)
             ordered_.push_back(canvas);
     }
@@ -137,22 +130,19 @@ void UiSystem::Collect(const Screen& screen, float unscaledDeltaTime) {
         float ease;
         void Visit(const SceneObject& object, const UiFrame& frame, bool blocks, Button* button,
                    Slider* slider) {
-            for (const auto& component : object.components()) {
-                const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-                if (group && group->IsActiveAndEnabled() && !group->blocksRaycasts)
-                    blocks = false;
-            }
-            Button* ownButton = Enabled<Button>(object);
+            if (const CanvasGroup* group = OwnEnabled<CanvasGroup>(object); group && !group->blocksRaycasts)
+                blocks = false;
+            Button* ownButton = OwnEnabled<Button>(object);
             if (ownButton) {
                 button = ownButton;
                 const float target = ownButton->pressed_ ? ownButton->pressedScale : 1.0f;
                 ownButton->pressAnimation_ += (target - ownButton->pressAnimation_) * ease;
             }
-            Slider* ownSlider = Enabled<Slider>(object);
+            Slider* ownSlider = OwnEnabled<Slider>(object);
             if (ownSlider)
                 slider = ownSlider;
             if (blocks) {
-                const Image* image = Enabled<Image>(object);
+                const Image* image = OwnEnabled<Image>(object);
                 const bool takesInput =
                     (image && image->raycastTarget) || ownButton || (ownSlider && ownSlider->interactable);
                 const ScreenRect rect = frame.Screen();

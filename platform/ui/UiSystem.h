@@ -9,7 +9,6 @@
 // drags its value. The topmost element under a touch takes it: the button it belongs to is
 // the nearest one at or above it.
 
-#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -55,10 +54,6 @@ private:
         Handle<Button> button;
         Handle<Slider> slider;
     };
-    struct Registered {
-        Canvas* canvas = nullptr;
-        std::uint64_t order = 0;
-    };
 
     void Collect(const Screen& screen, float unscaledDeltaTime);
     const Target* TopTargetAt(glm::vec2 point) const;
@@ -66,8 +61,7 @@ private:
     void Track(Tracked& tracked, glm::vec2 point);
     void End(Tracked& tracked, glm::vec2 point);
 
-    std::vector<Registered> registered_;
-    std::uint64_t nextOrder_ = 0;
+    std::vector<Canvas*> registered_;  // in the order they became active
     std::vector<Canvas*> ordered_;
     std::vector<Target> targets_;  // in drawing order: later ones lie on top
     std::vector<Tracked> tracked_;

@@ -5,6 +5,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiLayout.h"
 
 namespace platform {
 
@@ -12,7 +13,7 @@ void Image::Describe(TypeBuilder<Image>& type) {
     type.Field("color", &Image::color)
         .Field("sprite", &Image::sprite)
         .Field("cornerRadius", &Image::cornerRadius)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::imageType)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillAmount", &Image::fillAmount)
         .Field("raycastTarget", &Image::raycastTarget)
@@ -34,11 +35,9 @@ bool Button::IsInteractable() const {
     if (!interactable || !IsActiveAndEnabled())
         return false;
     for (const SceneObject* at = &object(); at; at = at->parent()) {
-        for (const auto& component : at->components()) {
-            const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-            if (group && group->enabled() && !group->interactable)
-                return false;
-        }
+        const CanvasGroup* group = Own<CanvasGroup>(*at);
+        if (group && group->enabled() && !group->interactable)
+            return false;
     }
     return true;
 }

@@ -49,8 +49,8 @@ public:
     // A PNG under content/sprites by name without ".png", or a built-in one ("Coin", "Circle");
     // empty: a flat shape.
     std::string sprite;
-    float cornerRadius = 0.0f;  // units; flat shapes only
-    ImageType type = ImageType::Simple;
+    float cornerRadius = 0.0f;                // units; flat shapes only
+    ImageType imageType = ImageType::Simple;  // "imageType" in content: "type" names the component
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1.0f;
     bool raycastTarget = true;    // a touch on it counts as over the interface

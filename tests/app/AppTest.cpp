@@ -284,6 +284,22 @@ TEST_F(App, PlaysScriptedInputFrameByFrame) {
     EXPECT_NE(run.out.find("  input events applied: 2 of 3\n"), std::string::npos) << run.out;
 }
 
+// The whole first job through the joystick and taps alone: start, paint every wall, get paid by
+// the owner, win, and continue to the next job. 80 s of game time is about twice what it takes.
+TEST_F(App, AutoplayWinsTheFirstJobFromAFreshStart) {
+    const RunResult run = Run({"--autoplay", "--frames", "4800", "--seed", "7", "--dump-store"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("  levels won: 1, failed: 0\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("walls painted 8 of 8"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("reward handed over at"), std::string::npos) << run.out;
+    EXPECT_EQ(run.ScenesLoaded(),
+              (std::vector<std::string>{"Boot (build index 0)", "FirstJob (build index 2)",
+                                        "Job1 (build index 3)"}));
+    const nlohmann::json store = run.Store();
+    EXPECT_EQ(store.value("pastZero", -1), 1) << store;
+    EXPECT_EQ(store.value("level", -1), 2) << store;
+}
+
 TEST_F(App, SigtermStopsAfterTheCurrentFrameAndExitsZero) {
     Process process(With({"--frames", "1000000000"}), output_.path());
     // Wait until the run is past start-up: the log shows the first scene.

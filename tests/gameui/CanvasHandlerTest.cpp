@@ -85,7 +85,7 @@ TEST_F(CanvasHandlerTest, ProgressOnlyMovesForwardOnBothDisplays) {
     handler->progressBar = bar.AddComponent<platform::Slider>();
     auto* custom =
         gameui_test::Element(t.world(), "Custom", handler->object()).AddComponent<platform::Image>();
-    custom->type = platform::ImageType::Filled;
+    custom->imageType = platform::ImageType::Filled;
     custom->fillAmount = 0.0f;
     handler->customProgressBar = custom;
 
