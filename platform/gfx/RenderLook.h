@@ -23,8 +23,10 @@ struct RenderLook {
     float fogDensity = 0.011f;  // per world unit; far things fade into the horizon colour
     float fogStart = 18.0f;
 
-    // The sun's shadow covers this far around what the camera looks at.
-    float shadowRadius = 22.0f;
+    // Shadows reach this far from the camera, and this far around the ground it sees (for the
+    // things standing at the edges of the view).
+    float shadowDistance = 45.0f;
+    float shadowMargin = 3.0f;
 };
 
 }  // namespace platform::gfx

@@ -92,8 +92,8 @@ flat in vec4 vParams;
 
 out vec4 fragColor;
 
-// 1 in full sun, 0 in full shadow. Four filtered taps (each one compares 2 x 2 texels) a texel
-// apart give a soft edge at a quarter of the cost of a 3 x 3 grid.
+// 1 in full sun, 0 in full shadow: a 3 x 3 grid of filtered taps (each compares 2 x 2 texels) a
+// texel apart, weighted as a tent, for a soft edge without steps.
 float SunVisibility(vec3 world, vec3 normal) {
     vec4 light = uLightViewProj * vec4(world + normal * uShadowOffset, 1.0);
     vec3 s = light.xyz / light.w * 0.5 + 0.5;
@@ -101,14 +101,17 @@ float SunVisibility(vec3 world, vec3 normal) {
         return 1.0;
     float depth = s.z - 0.0015;
     vec2 d = uShadowTexel;
-    float sum = texture(uShadowMap, vec3(s.xy + vec2(-d.x, -d.y), depth)) +
-                texture(uShadowMap, vec3(s.xy + vec2(d.x, -d.y), depth)) +
-                texture(uShadowMap, vec3(s.xy + vec2(-d.x, d.y), depth)) +
-                texture(uShadowMap, vec3(s.xy + vec2(d.x, d.y), depth));
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x) {
+        for (int y = -1; y <= 1; ++y) {
+            float weight = (2.0 - abs(float(x))) * (2.0 - abs(float(y)));
+            sum += weight * texture(uShadowMap, vec3(s.xy + vec2(x, y) * d, depth));
+        }
+    }
     // Fade the shadow out near the map's edge instead of cutting it.
     vec2 edge = min(s.xy, 1.0 - s.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-    return mix(1.0, sum * 0.25, fade);
+    return mix(1.0, sum / 16.0, fade);
 }
 
 // A soft shoulder above 0.8 keeps bright colours from clipping flat, then a touch more colour.

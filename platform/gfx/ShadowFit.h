@@ -1,18 +1,30 @@
 #pragma once
-// Where the sun's shadow map looks: a square around the point the camera looks at, fixed in the
-// sun's orientation and moved in whole texels so shadows do not shimmer as the camera follows.
+// Where the sun's shadow map looks: around the ground the camera sees, in a fixed orientation,
+// its size kept in steps and its place moved in whole texels, so shadows neither shimmer nor
+// breathe as the camera follows the player.
+
+#include <array>
+#include <span>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 namespace platform::gfx {
 
-// The point on the ground (y = 0) the camera looks at, no farther than maxDistance; a camera
-// looking level or up gives a point ahead of it at that height, then dropped to the ground.
-glm::vec3 ShadowFocus(const glm::vec3& cameraPosition, const glm::vec3& cameraForward, float maxDistance);
+// Where the rays through the four corners of the view meet the ground (y = 0), no farther than
+// maxDistance from the camera; a ray that misses it or goes farther ends at maxDistance and is
+// dropped to the ground. `inverseViewProjection` maps normalised device coordinates to the world.
+std::array<glm::vec3, 4> VisibleGround(const glm::mat4& inverseViewProjection,
+                                       const glm::vec3& cameraPosition, float maxDistance);
 
-// The sun's view-projection: an orthographic box of half-width `radius` around `focus`,
-// looking along -towardsSun, deep enough for casters `radius` above the focus or more.
-glm::mat4 SunViewProjection(const glm::vec3& focus, const glm::vec3& towardsSun, float radius, int mapSize);
+struct SunView {
+    glm::mat4 viewProjection{1.0f};
+    float texelSize = 0.0f;  // world units of one shadow-map texel
+};
+
+// The sun's orthographic view-projection covering every point given plus `margin` around them,
+// looking along -towardsSun and deep enough for casters far above them.
+SunView FitSunView(std::span<const glm::vec3> receivers, const glm::vec3& towardsSun, float margin,
+                   int mapSize);
 
 }  // namespace platform::gfx

@@ -115,9 +115,9 @@ struct WorldRenderer::Gpu {
     GLuint TextureFor(int slot) const;
     void BindInstances(std::uint32_t first) const;
     void SetSceneUniforms(GlProgram& program, const glm::vec3& cameraPosition) const;
-    void ShadowPass(const glm::mat4& sunViewProj);
-    void OpaqueAndTransparent(const glm::mat4& viewProj, const glm::vec3& cameraPosition,
-                              const glm::mat4& sunViewProj, bool transparent);
+    void ShadowPass(const SunView& sun);
+    void OpaqueAndTransparent(const glm::mat4& viewProj, const glm::vec3& cameraPosition, const SunView& sun,
+                              bool transparent);
     void Sky(const Camera& camera, const glm::vec3& cameraPosition);
     void Ribbons(const glm::mat4& viewProj, const glm::vec3& cameraPosition);
     void Particles(const glm::mat4& viewProj, const glm::vec3& cameraPosition, const Camera& camera);
@@ -429,7 +429,7 @@ void WorldRenderer::Gpu::SetSceneUniforms(GlProgram& program, const glm::vec3& c
     SetFloat(program, "uFogStart", look.fogStart);
 }
 
-void WorldRenderer::Gpu::ShadowPass(const glm::mat4& sunViewProj) {
+void WorldRenderer::Gpu::ShadowPass(const SunView& sun) {
     const int size = shadowSize;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, size, size);
@@ -442,7 +442,7 @@ void WorldRenderer::Gpu::ShadowPass(const glm::mat4& sunViewProj) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     shadowProgram.Use();
-    SetMat4(shadowProgram, "uLightViewProj", sunViewProj);
+    SetMat4(shadowProgram, "uLightViewProj", sun.viewProjection);
     for (const ShadowDraw& draw : draws) {
         const GpuMesh& mesh = meshes[static_cast<std::size_t>(draw.mesh)];
         glBindVertexArray(mesh.vao);
@@ -456,7 +456,7 @@ void WorldRenderer::Gpu::ShadowPass(const glm::mat4& sunViewProj) {
 }
 
 void WorldRenderer::Gpu::OpaqueAndTransparent(const glm::mat4& viewProj, const glm::vec3& cameraPosition,
-                                              const glm::mat4& sunViewProj, bool transparent) {
+                                              const SunView& sun, bool transparent) {
     const RenderLook& look = options.look;
     const int size = shadowSize;
     GlProgram* current = nullptr;
@@ -476,10 +476,10 @@ void WorldRenderer::Gpu::OpaqueAndTransparent(const glm::mat4& viewProj, const g
             SetFloat(program, "uAmbient", look.ambientStrength);
             SetFloat(program, "uRim", look.rimStrength);
             SetFloat(program, "uShadowStrength", look.shadowStrength);
-            SetMat4(program, "uLightViewProj", sunViewProj);
+            SetMat4(program, "uLightViewProj", sun.viewProjection);
             const float texel = 1.0f / static_cast<float>(size);
             glUniform2f(program.Uniform("uShadowTexel"), texel, texel);
-            SetFloat(program, "uShadowOffset", 2.0f * look.shadowRadius / static_cast<float>(size) * 1.5f);
+            SetFloat(program, "uShadowOffset", sun.texelSize * 1.5f);
             SetInt(program, "uTexture", 0);
             SetInt(program, "uShadowMap", 1);
         }
@@ -592,9 +592,9 @@ void WorldRenderer::Render(const World& world, int width, int height, float delt
     const std::vector<InstanceData>& instances = gpu.batches.instances();
     gpu.instances.Upload(instances.data(), instances.size() * sizeof(InstanceData));
 
-    const glm::vec3 focus = ShadowFocus(cameraPosition, camera->object().forward(), look.shadowRadius * 2.0f);
-    const glm::mat4 sunViewProj =
-        SunViewProjection(focus, look.towardsSun, look.shadowRadius, gpu.shadowSize);
+    const std::array<glm::vec3, 4> ground =
+        VisibleGround(glm::inverse(viewProj), cameraPosition, look.shadowDistance);
+    const SunView sun = FitSunView(ground, look.towardsSun, look.shadowMargin, gpu.shadowSize);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -604,7 +604,7 @@ void WorldRenderer::Render(const World& world, int width, int height, float delt
     // appear clockwise on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    gpu.ShadowPass(sunViewProj);
+    gpu.ShadowPass(sun);
 
     gpu.EnsureSceneTarget(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, gpu.sceneFbo);
@@ -614,13 +614,13 @@ void WorldRenderer::Render(const World& world, int width, int height, float delt
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, gpu.shadowMap);
 
-    gpu.OpaqueAndTransparent(viewProj, cameraPosition, sunViewProj, false);
+    gpu.OpaqueAndTransparent(viewProj, cameraPosition, sun, false);
     gpu.Sky(*camera, cameraPosition);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    gpu.OpaqueAndTransparent(viewProj, cameraPosition, sunViewProj, true);
+    gpu.OpaqueAndTransparent(viewProj, cameraPosition, sun, true);
     gpu.Ribbons(viewProj, cameraPosition);
     gpu.Particles(viewProj, cameraPosition, *camera);
     glDepthMask(GL_TRUE);
