@@ -55,6 +55,24 @@ std::string CheckScreen(const std::string& text) {
     return {};
 }
 
+std::optional<ScreenshotOption> ParseScreenshot(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon + 1 == text.size())
+        return std::nullopt;
+    ScreenshotOption shot;
+    if (!ParseWhole(text.substr(0, colon), shot.frame) || shot.frame < 0)
+        return std::nullopt;
+    shot.file = std::string(text.substr(colon + 1));
+    return shot;
+}
+
+std::string CheckScreenshot(const std::string& text) {
+    if (!ParseScreenshot(text))
+        return "expected FRAME:FILE with a whole frame number 0 or more, such as 30:shot.png, got '" + text +
+               "'";
+    return {};
+}
+
 std::string CheckSetting(const std::string& text) {
     std::string error;
     if (!ParseSetting(text, &error))
@@ -71,23 +89,26 @@ std::string Environment(const char* name) {
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     CLI::App cli(
-        "Paint Crew. This build has no window: every run is headless, at a fixed 1/60 s a frame, so "
-        "the same seed and input give the same run.",
+        "Paint Crew. With a display (DISPLAY or WAYLAND_DISPLAY) the game opens its window and runs "
+        "until it is closed; F11 switches fullscreen. Without one, or with --headless, it runs without a "
+        "window at a fixed 1/60 s a frame, so the same seed and input give the same run.",
         "paintcrew");
     cli.set_version_flag("--version", std::string("paintcrew ") + PAINTCREW_VERSION,
                          "Print the version and exit");
 
     Options options;
     std::string frames, seconds, seed, screen, dataDir, contentDir, inputFile, logFile;
-    std::vector<std::string> settings;
+    std::vector<std::string> settings, screenshots;
 
-    cli.add_flag("--headless", options.headless, "Run without a window (every run does in this build)");
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window (the default when there is no display)");
     auto* framesOption = cli.add_option("--frames", frames, "Stop after N frames, then exit 0")
                              ->type_name("N")
                              ->check(CheckFrames);
     auto* secondsOption = cli.add_option("--seconds", seconds,
                                          "Stop after S seconds of game time (unscaled), then exit 0; without "
-                                         "--frames or --seconds a run stops after 10 s")
+                                         "--frames or --seconds a headless run stops after 10 s and a window "
+                                         "run when the window is closed")
                               ->type_name("S")
                               ->check(CheckSeconds);
     framesOption->excludes(secondsOption);
@@ -120,9 +141,18 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--log-file", logFile,
                    "Also write the log to this file (default: paintcrew.log in the data folder)")
         ->type_name("FILE");
-    cli.add_option("--screen", screen, "Screen size in pixels (default: 540x960)")
+    cli.add_option("--screen", screen,
+                   "Screen size in pixels (default: 540x960); in a window, its size in points (a high-DPI "
+                   "screen gives more pixels)")
         ->type_name("WxH")
         ->check(CheckScreen);
+    cli.add_option("--screenshot", screenshots,
+                   "Write a PNG of frame N of a window run, counted from 0 (repeatable); a headless run "
+                   "ignores it with a warning")
+        ->type_name("N:FILE")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(CheckScreenshot);
 
     try {
         cli.parse(argc, argv);
@@ -146,6 +176,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     options.logFile = logFile;
     for (const std::string& text : settings)
         options.settings.push_back(*ParseSetting(text, nullptr));
+    for (const std::string& text : screenshots)
+        options.screenshots.push_back(*ParseScreenshot(text));
     return ParsedCommandLine{std::move(options), 0};
 }
 

@@ -12,6 +12,12 @@
 
 namespace app {
 
+// --screenshot FRAME:FILE: a PNG of that frame of a window run (frames counted from 0).
+struct ScreenshotOption {
+    std::int64_t frame = 0;
+    std::filesystem::path file;
+};
+
 struct Options {
     bool headless = false;
     std::optional<std::int64_t> frames;
@@ -26,6 +32,7 @@ struct Options {
     bool dumpStore = false;
     std::filesystem::path logFile;
     platform::Screen screen;
+    std::vector<ScreenshotOption> screenshots;
 };
 
 // Either the options of a run, or the exit code of a run that ends here (--help, --version, or a

@@ -5,6 +5,8 @@
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/StopSignal.h"
+#include "app/WindowRunner.h"
+#include "platform/window/Window.h"
 
 int main(int argc, char** argv) {
     // First, so a signal at any moment ends the run cleanly.
@@ -19,5 +21,12 @@ int main(int argc, char** argv) {
         std::cerr << "paintcrew: " << error << '\n';
         return 1;
     }
-    return app::HeadlessRunner(std::move(*parsed.options)).Run();
+    if (parsed.options->headless)
+        return app::HeadlessRunner(std::move(*parsed.options), "--headless").Run();
+    if (!platform::Window::DisplayAvailable()) {
+        return app::HeadlessRunner(std::move(*parsed.options),
+                                   "no display (DISPLAY and WAYLAND_DISPLAY are unset)")
+            .Run();
+    }
+    return app::WindowRunner(std::move(*parsed.options)).Run();
 }

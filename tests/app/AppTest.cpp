@@ -317,14 +317,18 @@ TEST_F(App, SigtermStopsAfterTheCurrentFrameAndExitsZero) {
 
 TEST(AppDefaults, WithoutOptionsARunIsHeadlessForTenSecondsInXdgDataHome) {
     TempDir xdg, output;
-    const RunResult run = Process({"--content", testing_support::GameContent().string()}, output.path(),
-                                  {{"XDG_DATA_HOME", xdg.path().string()}})
-                              .Wait();
+    // No display in the environment: no window.
+    const RunResult run =
+        Process({"--content", testing_support::GameContent().string()}, output.path(),
+                {{"XDG_DATA_HOME", xdg.path().string()}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}})
+            .Wait();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("  frames: 600\n"), std::string::npos) << run.out;
     EXPECT_TRUE(fs::exists(xdg.path() / "paintcrew" / "save.db"));
     const std::string log = ReadFile(xdg.path() / "paintcrew" / "paintcrew.log");
-    EXPECT_NE(log.find("[app] no window in this build; running headless"), std::string::npos) << log;
+    EXPECT_NE(log.find("[app] no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("stopping after 10 s"), std::string::npos) << log;
 }
 

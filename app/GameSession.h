@@ -1,0 +1,57 @@
+#pragma once
+// What a headless and a windowed run share: the data folder and log, the seed, the engine with
+// the game's types, the --set values, scripted input and the start scene; at the end the
+// summary on stdout, the store dump and the exit code.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "autoplay/AutoplayBot.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/ScriptedInput.h"
+
+namespace app {
+
+class GameSession {
+public:
+    explicit GameSession(const Options& options) : options_(options) {}
+
+    // False with the reason in `error` (the start-up failures: data folder, log, input file,
+    // content, store, start scene). `screen` is the screen size the game sees.
+    bool Start(const platform::Screen& screen, std::string* error);
+
+    platform::Engine& engine() { return *engine_; }
+    // Whether the run's input comes from a script or the autoplay bot (besides any device).
+    bool hasFedInput() const { return script_.has_value() || bot_.has_value(); }
+    // The scripted input of `frame` (counted from 0), then the bot's play for this frame.
+    void FeedInput(platform::Engine& engine, std::int64_t frame);
+
+    // Shuts the engine down, prints the summary (with the runner's own lines from `moreSummary`)
+    // and the store if asked. 0, or 1 when a scene of the run failed to load for bad content.
+    int End(const char* stoppedBy, std::int64_t framesRun,
+            const std::function<void(std::ostream&)>& moreSummary);
+
+private:
+    bool StartScene(std::string* error);
+
+    const Options& options_;
+    std::optional<platform::ScriptedInput> script_;
+    std::optional<autoplay::AutoplayBot> bot_;
+    std::unique_ptr<platform::Engine> engine_;
+    platform::Subscription loads_;
+    platform::Subscription failedLoads_;
+    std::vector<int> loadedScenes_;
+    std::vector<int> failedScenes_;
+    platform::Subscription wins_;
+    platform::Subscription fails_;
+    int levelsWon_ = 0;
+    int levelsFailed_ = 0;
+};
+
+}  // namespace app

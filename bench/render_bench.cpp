@@ -1,0 +1,172 @@
+// The renderer's own work on the CPU each frame, for a job site's worth of meshes, against the
+// least any renderer must do.
+//
+//   Gather/Yard        SceneGather::Collect and DrawBatches::Build over 600 mesh renderers (a
+//                      mix of the built-in meshes and eight materials, with twelve characters
+//                      posed by their Animator): what the renderer reads and groups before it
+//                      talks to the GPU.
+//   Transforms/Yard    the same objects' world matrices into a list: the baseline.
+//
+// Gather/Yard counts heap allocations after a warm-up; a steady frame must make none. The run
+// prints the ratio and exits 1 if a steady frame allocated. (The GPU side is measured by a
+// window run: its summary gives the median frame time and draw calls.)
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/gfx/DrawBatches.h"
+#include "platform/gfx/SceneGather.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/SceneObject.h"
+#include "tests/support/alloc/CountingAllocator.h"
+
+namespace {
+
+constexpr int kProps = 600;
+constexpr int kCharacters = 12;
+constexpr int kWarmUpFrames = 5;
+constexpr float kFrame = 1.0f / 60.0f;
+const glm::vec3 kCamera(0.0f, 17.0f, -12.0f);
+
+struct Yard {
+    std::unique_ptr<platform::Engine> engine;
+    std::vector<platform::SceneObject*> drawn;
+};
+
+Yard MakeYard() {
+    platform::EngineConfig config;
+    config.contentDir = PAINTCREW_MINIMAL_CONTENT;
+    std::string error;
+    Yard yard;
+    yard.engine = platform::Engine::Create(config, nullptr, &error);
+    if (!yard.engine || !yard.engine->scenes().LoadNow(0)) {
+        std::fprintf(stderr, "render_bench: the engine did not start on %s: %s\n", PAINTCREW_MINIMAL_CONTENT,
+                     error.c_str());
+        std::exit(1);
+    }
+    const char* meshes[] = {"Cube", "Sphere", "Cylinder", "Capsule", "Plane"};
+    const char* shaders[] = {"Lit", "Lit", "Lit", "Unlit", "Liquid", "WallPaint", "Transparent", "Lit"};
+    std::vector<platform::MaterialPtr> materials;
+    for (int i = 0; i < 8; ++i) {
+        auto material = std::make_shared<platform::Material>();
+        material->shader = shaders[i];
+        material->color = glm::vec4(0.1f * static_cast<float>(i), 0.5f, 0.8f, 1.0f);
+        materials.push_back(material);
+    }
+    platform::World& world = yard.engine->world();
+    auto addMesh = [&](int i, platform::SceneObject* parent) {
+        platform::SceneObject& object = world.CreateObject("Prop " + std::to_string(i), parent);
+        object.SetLocalPosition(
+            glm::vec3(static_cast<float>(i % 25) - 12.0f, 0.5f, static_cast<float>(i / 25)));
+        auto* renderer = object.AddComponent<platform::MeshRenderer>();
+        renderer->mesh = meshes[i % 5];
+        renderer->SetSharedMaterial(materials[static_cast<std::size_t>(i * 7 % 8)]);
+        yard.drawn.push_back(&object);
+    };
+    int made = 0;
+    for (int c = 0; c < kCharacters; ++c) {
+        platform::SceneObject& character = world.CreateObject("Character " + std::to_string(c));
+        character.AddComponent<platform::Animator>()->SetFloat("speed", static_cast<float>(c % 4));
+        for (int part = 0; part < 8; ++part)
+            addMesh(made++, &character);
+    }
+    while (made < kProps)
+        addMesh(made++, nullptr);
+    return yard;
+}
+
+void Gather_Yard(benchmark::State& state) {
+    Yard yard = MakeYard();
+    platform::gfx::SceneGather gather;
+    platform::gfx::DrawBatches batches;
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        gather.Collect(yard.engine->world(), kCamera, kFrame);
+        batches.Build(gather.items());
+    }
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = testing_support::AllocationCount();
+        gather.Collect(yard.engine->world(), kCamera, kFrame);
+        batches.Build(gather.items());
+        allocations += testing_support::AllocationCount() - before;
+        benchmark::DoNotOptimize(batches.batches().data());
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["batches"] = static_cast<double>(batches.batches().size());
+}
+
+void Transforms_Yard(benchmark::State& state) {
+    Yard yard = MakeYard();
+    std::vector<glm::mat4> matrices(yard.drawn.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < yard.drawn.size(); ++i)
+            matrices[i] = yard.drawn[i]->LocalToWorld();
+        benchmark::DoNotOptimize(matrices.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(Gather_Yard);
+BENCHMARK(Transforms_Yard);
+
+class ResultReporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool isMedian = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string name = run.run_name.function_name;
+            if (!isMedian && (run.run_type != Run::RT_Iteration || times.contains(name)))
+                continue;
+            times[name] = run.GetAdjustedRealTime();
+            if (auto it = run.counters.find("allocs_per_frame"); it != run.counters.end())
+                allocations[name] = it->second.value;
+        }
+    }
+
+    std::map<std::string, double> times;
+    std::map<std::string, double> allocations;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    ResultReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                  : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n");
+    if (reporter.times.contains("Gather_Yard") && reporter.times["Transforms_Yard"] > 0.0) {
+        std::printf("renderer's gather and batching vs. the world matrices alone: %6.2fx\n",
+                    reporter.times["Gather_Yard"] / reporter.times["Transforms_Yard"]);
+    }
+    if (reporter.allocations["Gather_Yard"] > 0.0) {
+        std::printf("Gather_Yard: a steady frame allocated %.3f times on average (it must not allocate)\n",
+                    reporter.allocations["Gather_Yard"]);
+        return 1;
+    }
+    std::printf("steady gathers allocated nothing\n");
+    return 0;
+}

@@ -1,0 +1,107 @@
+#include "platform/gfx/DrawBatches.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+namespace platform::gfx {
+namespace {
+
+constexpr std::array<std::string_view, kShaderKindCount> kShaderNames{"Lit", "Liquid", "WallPaint",
+                                                                      "Transparent", "Unlit"};
+
+bool SameState(const Batch& batch, const DrawItem& item) {
+    return batch.mesh == item.mesh && batch.shader == item.shader && batch.texture == item.texture &&
+           batch.castShadows == item.castShadows;
+}
+
+// Opaque items first, grouped by state; transparent ones after, far to near.
+std::uint64_t SortKey(const DrawItem& item) {
+    if (IsTransparent(item.shader)) {
+        // Distances are non-negative, so the float's bits order like the float; far first.
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(std::max(item.cameraDistance, 0.0f));
+        return (std::uint64_t{1} << 63) | (~bits & 0xffffffffu);
+    }
+    // Mesh, then shadow casters before the rest, then clipping: the shadow pass can then draw all
+    // casters of one mesh and clip mode in one call.
+    return (static_cast<std::uint64_t>(item.mesh & 0x7fff) << 48) |
+           (static_cast<std::uint64_t>(item.castShadows ? 0u : 1u) << 47) |
+           (static_cast<std::uint64_t>(ClipModeOf(item.shader)) << 45) |
+           (static_cast<std::uint64_t>(item.shader) << 32) |
+           static_cast<std::uint64_t>(item.texture & 0x7fffffff);
+}
+
+}  // namespace
+
+std::optional<ShaderKind> ShaderKindByName(std::string_view name) {
+    for (std::size_t i = 0; i < kShaderNames.size(); ++i) {
+        if (kShaderNames[i] == name)
+            return static_cast<ShaderKind>(i);
+    }
+    return std::nullopt;
+}
+
+ClipMode ClipModeOf(ShaderKind shader) {
+    switch (shader) {
+        case ShaderKind::Liquid:
+            return ClipMode::BelowFill;
+        case ShaderKind::WallPaint:
+            return ClipMode::Band;
+        default:
+            return ClipMode::None;
+    }
+}
+
+InstanceData MakeInstance(const glm::mat4& model, const glm::vec4& color, const glm::vec4& params) {
+    InstanceData instance;
+    instance.model = model;
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    for (int row = 0; row < 3; ++row)
+        instance.normalMatrix[row] = glm::vec4(normal[0][row], normal[1][row], normal[2][row], 0.0f);
+    instance.color = color;
+    instance.params = params;
+    return instance;
+}
+
+void DrawBatches::Build(const std::vector<DrawItem>& items) {
+    order_.clear();
+    instances_.clear();
+    batches_.clear();
+    shadowDraws_.clear();
+    for (std::uint32_t i = 0; i < items.size(); ++i)
+        order_.emplace_back(SortKey(items[i]), i);
+    // Equal keys keep the scene's order (the index breaks ties), so the order holds from frame to
+    // frame; std::sort needs no buffer of its own, unlike a stable sort.
+    std::sort(order_.begin(), order_.end());
+
+    for (const auto& [key, index] : order_) {
+        const DrawItem& item = items[index];
+        if (batches_.empty() || !SameState(batches_.back(), item)) {
+            batches_.push_back(Batch{item.mesh, item.shader, item.texture, item.castShadows,
+                                     static_cast<std::uint32_t>(instances_.size()), 0});
+        }
+        instances_.push_back(item.instance);
+        ++batches_.back().count;
+    }
+
+    // Neighbouring opaque batches of one mesh differ only in what the shadow pass ignores.
+    for (const Batch& batch : batches_) {
+        if (!batch.castShadows || IsTransparent(batch.shader))
+            continue;
+        const ClipMode clip = ClipModeOf(batch.shader);
+        if (!shadowDraws_.empty()) {
+            ShadowDraw& last = shadowDraws_.back();
+            if (last.mesh == batch.mesh && last.clip == clip && last.first + last.count == batch.first) {
+                last.count += batch.count;
+                continue;
+            }
+        }
+        shadowDraws_.push_back(ShadowDraw{batch.mesh, clip, batch.first, batch.count});
+    }
+}
+
+}  // namespace platform::gfx

@@ -1,0 +1,339 @@
+#include "platform/gfx/ShaderSources.h"
+
+namespace platform::gfx::shaders {
+
+// Shared by every program that shades in the scene's light and haze; it comes before each
+// of the fragment sources below.
+const char* const kCommonFragment = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uFogStart;
+
+// Gamma 2 instead of 2.2: the same look for a square and a square root instead of two powers.
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
+
+// Haze grows with distance past the start, squared so near things stay crisp.
+float FogAmount(float distance) {
+    float d = max(distance - uFogStart, 0.0) * uFogDensity;
+    return 1.0 - exp(-d * d);
+}
+vec3 Fogged(vec3 displayColor, vec3 world) {
+    return mix(displayColor, uFogColor, FogAmount(length(world - uCameraPos)));
+}
+)";
+
+// Attribute locations 0-2 per vertex, 3-11 per instance (see InstanceData).
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iNormal0;
+layout(location = 8) in vec4 iNormal1;
+layout(location = 9) in vec4 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iParams;
+
+uniform mat4 uViewProj;
+
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vObject;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vParams;
+
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = vec3(dot(iNormal0.xyz, aNormal), dot(iNormal1.xyz, aNormal), dot(iNormal2.xyz, aNormal));
+    vObject = aPosition;
+    vUv = aUv;
+    vColor = iColor;
+    vParams = iParams;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+// Light colours arrive linear.
+uniform vec3 uTowardsSun;
+uniform vec3 uSunColor;
+uniform vec3 uSkyLight;
+uniform vec3 uGroundLight;
+uniform float uAmbient;
+uniform float uRim;
+uniform float uShadowStrength;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform vec2 uShadowTexel;
+uniform float uShadowOffset;
+
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vObject;
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vParams;
+
+out vec4 fragColor;
+
+// 1 in full sun, 0 in full shadow. Four filtered taps (each one compares 2 x 2 texels) a texel
+// apart give a soft edge at a quarter of the cost of a 3 x 3 grid.
+float SunVisibility(vec3 world, vec3 normal) {
+    vec4 light = uLightViewProj * vec4(world + normal * uShadowOffset, 1.0);
+    vec3 s = light.xyz / light.w * 0.5 + 0.5;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0)
+        return 1.0;
+    float depth = s.z - 0.0015;
+    vec2 d = uShadowTexel;
+    float sum = texture(uShadowMap, vec3(s.xy + vec2(-d.x, -d.y), depth)) +
+                texture(uShadowMap, vec3(s.xy + vec2(d.x, -d.y), depth)) +
+                texture(uShadowMap, vec3(s.xy + vec2(-d.x, d.y), depth)) +
+                texture(uShadowMap, vec3(s.xy + vec2(d.x, d.y), depth));
+    // Fade the shadow out near the map's edge instead of cutting it.
+    vec2 edge = min(s.xy, 1.0 - s.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    return mix(1.0, sum * 0.25, fade);
+}
+
+// A soft shoulder above 0.8 keeps bright colours from clipping flat, then a touch more colour.
+vec3 Tone(vec3 c) {
+    vec3 over = max(c - 0.8, 0.0);
+    c = min(c, 0.8) + 0.2 * over / (over + 0.2);
+    float grey = dot(c, vec3(0.299, 0.587, 0.114));
+    return clamp(mix(vec3(grey), c, 1.08), 0.0, 1.0);
+}
+
+void main() {
+#if defined(LIQUID)
+    // The surface sits at y = 0.5 - fill: -0.4 fills a unit object, 1.2 empties it.
+    if (vObject.y > 0.5 - vParams.x)
+        discard;
+#elif defined(WALLPAINT)
+    if (vObject.y < vParams.y || vObject.y > vParams.z)
+        discard;
+#endif
+    vec4 base = vColor * texture(uTexture, vUv);
+    vec3 normal = normalize(vNormal);
+    if (!gl_FrontFacing) {
+#if defined(LIQUID)
+        normal = vec3(0.0, 1.0, 0.0);  // seen through the cut: the liquid's flat top
+        base.rgb = base.rgb * 1.12;
+#else
+        normal = -normal;
+#endif
+    }
+#if defined(UNLIT)
+    vec3 color = base.rgb;
+#else
+    vec3 albedo = ToLinear(base.rgb);
+    vec3 view = normalize(uCameraPos - vWorld);
+    float facing = dot(normal, uTowardsSun);
+    // Wrapped diffuse: the terminator is soft, the dark side never black.
+    float diffuse = clamp((facing + 0.2) / 1.2, 0.0, 1.0);
+    float sun = diffuse;
+    if (facing > -0.2)
+        sun *= 1.0 - uShadowStrength * (1.0 - SunVisibility(vWorld, normal));
+    vec3 hemisphere = mix(uGroundLight, uSkyLight, normal.y * 0.5 + 0.5);
+    vec3 light = hemisphere * uAmbient + uSunColor * sun;
+    float edge = 1.0 - clamp(dot(normal, view), 0.0, 1.0);
+    float rim = edge * edge * edge * uRim * (0.4 + 0.6 * diffuse);
+    vec3 color = ToDisplay(Tone(albedo * light + rim * uSkyLight));
+#endif
+    color = Fogged(color, vWorld);
+#if defined(TRANSPARENT)
+    fragColor = vec4(color, base.a);
+#else
+    fragColor = vec4(color, 1.0);
+#endif
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 11) in vec4 iParams;
+
+uniform mat4 uLightViewProj;
+
+out float vObjectY;
+flat out vec4 vParams;
+
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vObjectY = aPosition.y;
+    vParams = iParams;
+    gl_Position = uLightViewProj * model * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+uniform int uClip;  // 0 none, 1 below the fill, 2 the band
+in float vObjectY;
+flat in vec4 vParams;
+
+void main() {
+    if (uClip == 1 && vObjectY > 0.5 - vParams.x)
+        discard;
+    if (uClip == 2 && (vObjectY < vParams.y || vObjectY > vParams.z))
+        discard;
+}
+)";
+
+// One triangle over the screen, at the far plane. The view ray is linear across the screen, so
+// the vertex stage works it out and the fragments only normalise it.
+const char* const kSkyVertex = R"(
+uniform vec3 uViewForward;
+uniform vec3 uViewRight;  // scaled by the tangent of half the horizontal field of view
+uniform vec3 uViewUp;     // scaled by the tangent of half the vertical field of view
+out vec3 vRay;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vec2 ndc = corner * 2.0 - 1.0;
+    vRay = uViewForward + ndc.x * uViewRight + ndc.y * uViewUp;
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+uniform vec3 uSkyTop;
+uniform vec3 uGround;
+in vec3 vRay;
+out vec4 fragColor;
+
+void main() {
+    vec3 ray = normalize(vRay);
+    vec3 color;
+    if (ray.y > 0.0) {
+        color = mix(uFogColor, uSkyTop, sqrt(ray.y));
+    } else {
+        // The ground at y = 0 out to the horizon, hazed as the scene is.
+        float height = max(uCameraPos.y, 0.5);
+        color = mix(uGround, uFogColor, FogAmount(height / max(-ray.y, 1e-4)));
+    }
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+const char* const kRibbonVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in float aAcross;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out float vAcross;
+out vec4 vColor;
+void main() {
+    vWorld = aPosition;
+    vAcross = aAcross;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kRibbonFragment = R"(
+in vec3 vWorld;
+in float vAcross;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    // Soft edges along the ribbon's sides.
+    float edge = 1.0 - smoothstep(0.75, 1.0, abs(vAcross));
+    fragColor = vec4(Fogged(vColor.rgb, vWorld), vColor.a * edge);
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec4 iPositionSize;
+layout(location = 1) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    vec3 world = iPositionSize.xyz + (uCameraRight * corner.x + uCameraUp * corner.y) * (iPositionSize.w * 0.5);
+    vCorner = corner;
+    vColor = iColor;
+    vWorld = world;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    if (r >= 1.0)
+        discard;
+    // A soft round blob, a little brighter in the middle.
+    float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    vec3 color = min(vColor.rgb * (1.12 - 0.2 * r), vec3(1.0));
+    fragColor = vec4(Fogged(color, vWorld), alpha);
+}
+)";
+
+// One triangle over the screen with texture coordinates 0 to 1 across it.
+const char* const kScreenVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Edge smoothing for a frame drawn without multisampling: where the brightness changes sharply,
+// blend along the edge's direction; flat areas pass through after five reads.
+const char* const kEdgeSmoothFragment = R"(
+uniform sampler2D uFrame;
+uniform vec2 uTexel;
+in vec2 vUv;
+out vec4 fragColor;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+void main() {
+    // The five reads every pixel makes are whole texels: no filtering to pay for.
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uFrame, 0) - 1;
+    vec3 middle = texelFetch(uFrame, at, 0).rgb;
+    float m = Luma(middle);
+    float nw = Luma(texelFetch(uFrame, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float ne = Luma(texelFetch(uFrame, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
+    float sw = Luma(texelFetch(uFrame, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float se = Luma(texelFetch(uFrame, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
+    float low = min(m, min(min(nw, ne), min(sw, se)));
+    float high = max(m, max(max(nw, ne), max(sw, se)));
+    if (high - low < max(0.04, high * 0.12)) {
+        fragColor = vec4(middle, 1.0);
+        return;
+    }
+    // Across the brightness change, turned a quarter: the direction the edge runs.
+    vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + reduce), -8.0, 8.0) * uTexel;
+    vec3 near = 0.5 * (texture(uFrame, vUv - along / 6.0).rgb + texture(uFrame, vUv + along / 6.0).rgb);
+    vec3 wide = 0.5 * near + 0.25 * (texture(uFrame, vUv - along * 0.5).rgb + texture(uFrame, vUv + along * 0.5).rgb);
+    float w = Luma(wide);
+    fragColor = vec4((w < low || w > high) ? near : wide, 1.0);
+}
+)";
+
+}  // namespace platform::gfx::shaders

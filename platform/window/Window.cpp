@@ -1,0 +1,151 @@
+#include "platform/window/Window.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+struct Window::Native {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+
+    ~Native() {
+        if (context)
+            SDL_GL_DeleteContext(context);
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The last SDL user also ends SDL's own services (its session bus connection).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
+    }
+};
+
+bool Window::DisplayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+Window::Window() : native_(std::make_unique<Native>()) {}
+
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
+    auto fail = [error](const std::string& what) {
+        if (error)
+            *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    // SIGINT and SIGTERM are the runner's: they end the run after the frame, not as a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error)
+            *error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window());
+    Native& native = *window->native_;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The 3D pass draws into its own multisampled target; the window only shows the result.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    int width = std::max(options.width, 1);
+    int height = std::max(options.height, 1);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // A portrait window taller than the screen is shrunk to fit, keeping its shape.
+        const double fit = std::min({1.0, 0.95 * usable.w / width, 0.95 * usable.h / height});
+        width = std::max(1, static_cast<int>(width * fit));
+        height = std::max(1, static_cast<int>(height * fit));
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    native.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     width, height, flags);
+    if (!native.window)
+        return fail("cannot open the window");
+    native.context = SDL_GL_CreateContext(native.window);
+    if (!native.context)
+        return fail("cannot make an OpenGL 3.3 core context");
+    if (SDL_GL_MakeCurrent(native.window, native.context) != 0)
+        return fail("cannot make the OpenGL context current");
+    window->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync)
+        SDL_GL_SetSwapInterval(0);
+
+    const PixelSize drawable = window->drawableSize();
+    Log::Info("[window] " + std::to_string(width) + "x" + std::to_string(height) + " window, drawable " +
+              std::to_string(drawable.width) + "x" + std::to_string(drawable.height) + " pixels, vsync " +
+              (window->vsync_ ? "on" : "off"));
+    return window;
+}
+
+PixelSize Window::drawableSize() const {
+    PixelSize size;
+    SDL_GL_GetDrawableSize(native_->window, &size.width, &size.height);
+    return size;
+}
+
+float Window::pixelsPerPoint() const {
+    int points = 0, unused = 0;
+    SDL_GetWindowSize(native_->window, &points, &unused);
+    return points > 0 ? static_cast<float>(drawableSize().width) / static_cast<float>(points) : 1.0f;
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(native_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::ToggleFullscreen() {
+    if (SDL_SetWindowFullscreen(native_->window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("[window] cannot switch fullscreen: ") + SDL_GetError());
+}
+
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(native_->window, std::max(width, 1), std::max(height, 1));
+}
+
+void Window::Swap() {
+    SDL_GL_SwapWindow(native_->window);
+}
+
+void Window::PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        for (const EventHook& hook : hooks_)
+            hook(event);
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            closeRequested_ = true;
+            continue;
+        }
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+            ToggleFullscreen();
+            continue;
+        }
+        if (sink_)
+            sink_(event);
+    }
+}
+
+void* Window::nativeWindow() const {
+    return native_->window;
+}
+
+void* Window::glContext() const {
+    return native_->context;
+}
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+// The built-in meshes: unit sized, closed where they should be, wound outwards.
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include "platform/gfx/MeshData.h"
+
+namespace {
+
+using platform::gfx::BuildPrimitive;
+using platform::gfx::MeshData;
+
+constexpr float kPi = 3.14159265f;
+
+struct Shape {
+    const char* name;
+    glm::vec3 halfExtent;
+    float volume;  // enclosed volume of a closed mesh; 0 for an open sheet
+};
+
+const Shape kShapes[] = {
+    {"Cube", {0.5f, 0.5f, 0.5f}, 1.0f},
+    {"Sphere", {0.5f, 0.5f, 0.5f}, kPi / 6.0f},
+    {"Cylinder", {0.5f, 0.5f, 0.5f}, kPi / 4.0f},
+    // Radius 0.25: a cylinder 0.5 long and a ball.
+    {"Capsule", {0.25f, 0.5f, 0.25f}, kPi * 0.0625f * 0.5f + 4.0f / 3.0f * kPi * 0.015625f},
+    {"Plane", {0.5f, 0.0f, 0.5f}, 0.0f},
+    {"Quad", {0.5f, 0.5f, 0.0f}, 0.0f},
+};
+
+// Sum of the signed tetrahedra from the origin: the volume when every face winds outwards.
+float SignedVolume(const MeshData& mesh) {
+    double volume = 0.0;
+    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const glm::vec3 a = mesh.vertices[mesh.indices[i]].position;
+        const glm::vec3 b = mesh.vertices[mesh.indices[i + 1]].position;
+        const glm::vec3 c = mesh.vertices[mesh.indices[i + 2]].position;
+        volume += glm::dot(a, glm::cross(b, c)) / 6.0;
+    }
+    return static_cast<float>(volume);
+}
+
+TEST(Primitives, AreUnitSizedWithUnitNormalsAndOutwardWinding) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        const std::optional<MeshData> mesh = BuildPrimitive(shape.name);
+        ASSERT_TRUE(mesh.has_value());
+        ASSERT_FALSE(mesh->indices.empty());
+        ASSERT_EQ(mesh->indices.size() % 3, 0u);
+
+        glm::vec3 low(1e9f), high(-1e9f);
+        for (const platform::gfx::MeshVertex& vertex : mesh->vertices) {
+            low = glm::min(low, vertex.position);
+            high = glm::max(high, vertex.position);
+            EXPECT_NEAR(glm::length(vertex.normal), 1.0f, 1e-4f);
+            EXPECT_GE(vertex.uv.x, 0.0f);
+            EXPECT_LE(vertex.uv.x, 1.0f);
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(high[axis], shape.halfExtent[axis], 1e-4f) << "axis " << axis;
+            EXPECT_NEAR(low[axis], -shape.halfExtent[axis], 1e-4f) << "axis " << axis;
+        }
+        for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+            ASSERT_LT(mesh->indices[i + 2], mesh->vertices.size());
+            const auto& a = mesh->vertices[mesh->indices[i]];
+            const auto& b = mesh->vertices[mesh->indices[i + 1]];
+            const auto& c = mesh->vertices[mesh->indices[i + 2]];
+            const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+            ASSERT_GT(glm::length(face), 0.0f) << "degenerate triangle " << i / 3;
+            // The winding agrees with the shading normals.
+            EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3;
+        }
+        if (shape.volume > 0.0f) {
+            // A hole or an inward face would show in the enclosed volume; facets cut a little
+            // inside the round surface, never outside it.
+            EXPECT_LE(SignedVolume(*mesh), shape.volume * 1.001f);
+            EXPECT_GE(SignedVolume(*mesh), shape.volume * 0.95f);
+        }
+    }
+}
+
+TEST(Primitives, FlatOnesFaceUpAndTowardsACameraLookingAlongZ) {
+    for (const auto& [name, normal] :
+         {std::pair{"Plane", glm::vec3(0, 1, 0)}, std::pair{"Quad", glm::vec3(0, 0, -1)}}) {
+        const std::optional<MeshData> mesh = BuildPrimitive(name);
+        ASSERT_TRUE(mesh.has_value());
+        for (const platform::gfx::MeshVertex& vertex : mesh->vertices)
+            EXPECT_EQ(vertex.normal, normal) << name;
+    }
+}
+
+TEST(Primitives, AreFoundByNameOnly) {
+    for (std::string_view name : platform::gfx::PrimitiveNames()) {
+        EXPECT_EQ(
+            platform::gfx::PrimitiveNames()[static_cast<std::size_t>(platform::gfx::PrimitiveIndex(name))],
+            name);
+    }
+    EXPECT_EQ(platform::gfx::PrimitiveIndex("cube"), -1);
+    EXPECT_FALSE(BuildPrimitive("Cone").has_value());
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Desktop events through the window and the devices into game input, as a frame takes them
+// (under xvfb-run, see GlTestMain.cpp).
+
+#include <cmath>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "platform/input/Input.h"
+#include "platform/window/SyntheticEvents.h"
+#include "platform/window/WindowLoop.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+namespace synthetic = platform::synthetic;
+
+class WindowEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("PAINTCREW_UNDER_XVFB"))
+            GTEST_SKIP() << "xvfb-run is not installed: these tests open a window on a virtual X server";
+        platform::WindowLoopOptions options;
+        options.window.width = 200;
+        options.window.height = 300;
+        options.window.vsync = false;
+        std::string error;
+        loop_ = platform::WindowLoop::Open(options, &error);
+        ASSERT_TRUE(loop_) << error;
+        ASSERT_TRUE(loop_->Attach(t.engine(), nullptr, &error)) << error;
+        Frame();  // the desktop's own events of a new window
+    }
+    bool Frame() { return loop_->RunFrame(t.engine()); }
+    const platform::Input& input() { return t->input(); }
+
+    testing_support::TestEngine t;
+    std::unique_ptr<platform::WindowLoop> loop_;
+};
+
+TEST_F(WindowEvents, KeysArriveByNameAndWasdSteersTheJoystick) {
+    synthetic::Push(platform::KeyEvent("Space", true));
+    synthetic::Push(platform::KeyEvent("W", true));
+    synthetic::Push(platform::KeyEvent("D", true));
+    Frame();
+    EXPECT_TRUE(input().GetKeyDown("Space"));
+    EXPECT_NEAR(input().joystickDirection().x, std::sqrt(0.5f), 1e-3f);
+    EXPECT_NEAR(input().joystickDirection().y, std::sqrt(0.5f), 1e-3f);
+    synthetic::Push(platform::KeyEvent("Space", false));
+    synthetic::Push(platform::KeyEvent("W", false));
+    synthetic::Push(platform::KeyEvent("D", false));
+    Frame();
+    EXPECT_TRUE(input().GetKeyUp("Space"));
+    EXPECT_EQ(input().joystickDirection(), glm::vec2(0.0f));
+}
+
+TEST_F(WindowEvents, TheMouseIsTouchZeroInDrawablePixelsCountedFromTheBottom) {
+    const float scale = loop_->window().pixelsPerPoint();
+    const float height = static_cast<float>(loop_->drawableSize().height);
+    synthetic::Push(platform::MouseButtonEvent(true, 30, 40));
+    Frame();
+    ASSERT_EQ(input().touchCount(), 1);
+    EXPECT_EQ(input().touches()[0].id, 0);
+    EXPECT_EQ(input().touches()[0].phase, platform::TouchPhase::Began);
+    EXPECT_EQ(input().touches()[0].position, glm::vec2(30 * scale, height - 40 * scale));
+    synthetic::Push(platform::MouseButtonEvent(false, 30, 40));
+    Frame();
+    ASSERT_EQ(input().touchCount(), 1);
+    EXPECT_EQ(input().touches()[0].phase, platform::TouchPhase::Ended);
+}
+
+TEST_F(WindowEvents, F11SwitchesFullscreenInsteadOfReachingTheGame) {
+    ASSERT_FALSE(loop_->window().fullscreen());
+    synthetic::Push(platform::KeyEvent("F11", true));
+    Frame();
+    EXPECT_FALSE(input().GetKeyDown("F11"));
+    EXPECT_TRUE(loop_->window().fullscreen());
+    synthetic::Push(platform::KeyEvent("F11", false));
+    synthetic::Push(platform::KeyEvent("F11", true));
+    Frame();
+    EXPECT_FALSE(loop_->window().fullscreen());
+}
+
+TEST_F(WindowEvents, TheCloseButtonEndsTheLoop) {
+    EXPECT_TRUE(Frame());
+    synthetic::CloseRequest(loop_->window());
+    EXPECT_FALSE(Frame());
+}
+
+}  // namespace
