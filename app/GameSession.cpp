@@ -73,12 +73,12 @@ bool GameSession::Start(const platform::Screen& screen, std::string* error) {
 
     if (options_.autoplay)
         bot_.emplace(*engine_);
-    wins_ = platform::Subscription(game::GameManager::OnWin, [this] { ++levelsWon_; });
-    fails_ = platform::Subscription(game::GameManager::OnFail, [this] { ++levelsFailed_; });
     loads_ = platform::Subscription(engine_->scenes().sceneLoaded,
                                     [this](int index) { loadedScenes_.push_back(index); });
     failedLoads_ = platform::Subscription(engine_->scenes().sceneLoadFailed,
                                           [this](int index) { failedScenes_.push_back(index); });
+    wins_ = platform::Subscription(game::GameManager::OnWin, [this] { ++levelsWon_; });
+    fails_ = platform::Subscription(game::GameManager::OnFail, [this] { ++levelsFailed_; });
     return StartScene(error);
 }
 

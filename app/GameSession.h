@@ -1,7 +1,7 @@
 #pragma once
 // What a headless and a windowed run share: the data folder and log, the seed, the engine with
-// the game's types, the --set values, scripted input and the start scene; at the end the
-// summary on stdout, the store dump and the exit code.
+// the game's types, the --set values, scripted input, the autoplay bot and the start scene; at
+// the end the summary on stdout, the store dump and the exit code.
 
 #include <cstdint>
 #include <functional>
@@ -27,9 +27,9 @@ public:
     bool Start(const platform::Screen& screen, std::string* error);
 
     platform::Engine& engine() { return *engine_; }
-    // Whether the run's input comes from a script or the autoplay bot (besides any device).
-    bool hasFedInput() const { return script_.has_value() || bot_.has_value(); }
-    // The scripted input of `frame` (counted from 0), then the bot's play for this frame.
+    // Whether the run's input comes (also) from a script or the bot.
+    bool feedsInput() const { return script_ || bot_; }
+    // The scripted input of `frame` (counted from 0), then the bot's play.
     void FeedInput(platform::Engine& engine, std::int64_t frame);
 
     // Shuts the engine down, prints the summary (with the runner's own lines from `moreSummary`)
@@ -42,16 +42,16 @@ private:
 
     const Options& options_;
     std::optional<platform::ScriptedInput> script_;
-    std::optional<autoplay::AutoplayBot> bot_;
     std::unique_ptr<platform::Engine> engine_;
+    std::optional<autoplay::AutoplayBot> bot_;  // after the engine: it goes first
     platform::Subscription loads_;
     platform::Subscription failedLoads_;
-    std::vector<int> loadedScenes_;
-    std::vector<int> failedScenes_;
     platform::Subscription wins_;
     platform::Subscription fails_;
     int levelsWon_ = 0;
     int levelsFailed_ = 0;
+    std::vector<int> loadedScenes_;
+    std::vector<int> failedScenes_;
 };
 
 }  // namespace app

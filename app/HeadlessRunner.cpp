@@ -24,7 +24,7 @@ int HeadlessRunner::Run() {
 
     platform::Engine& engine = session.engine();
     std::int64_t frame = 0;
-    if (session.hasFedInput())
+    if (session.feedsInput())
         engine.SetInputFeeder([&session, &frame](platform::Engine& e) { session.FeedInput(e, frame); });
 
     const std::int64_t limit = FrameLimit();

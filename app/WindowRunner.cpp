@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
 #include "app/StopSignal.h"
 #include "platform/core/Log.h"
-#include "platform/ui/UiRenderer.h"
 #include "platform/window/WindowLoop.h"
 
 namespace app {
@@ -17,10 +17,9 @@ int WindowRunner::Run() {
     platform::WindowLoopOptions loopOptions;
     loopOptions.window.width = options_.screen.width;
     loopOptions.window.height = options_.screen.height;
-    if (const char* m = std::getenv("PC_MSAA"))
-        loopOptions.renderer.msaaSamples = std::atoi(m);
-    if (const char* m = std::getenv("PC_SHADOW"))
-        loopOptions.renderer.shadowMapSize = std::atoi(m);
+    // A played or scripted run steps fixed frames, as a headless one does, so it repeats exactly.
+    if (options_.autoplay || !options_.inputFile.empty())
+        loopOptions.fixedFrameSeconds = HeadlessRunner::kFrameTime;
     std::string error;
     std::unique_ptr<platform::WindowLoop> loop = platform::WindowLoop::Open(loopOptions, &error);
     if (!loop) {
@@ -36,22 +35,13 @@ int WindowRunner::Run() {
         loop->RequestScreenshot(platform::ScreenshotRequest{shot.frame, shot.file});
 
     platform::Engine& engine = session.engine();
-    std::function<void(platform::Engine&)> script;
-    if (session.hasFedInput())
-        script = [&session, &loop](platform::Engine& e) { session.FeedInput(e, loop->framesRun()); };
-    if (!loop->Attach(engine, std::move(script), &error)) {
+    std::function<void(platform::Engine&)> feed;
+    if (session.feedsInput())
+        feed = [&session, &loop](platform::Engine& e) { session.FeedInput(e, loop->framesRun()); };
+    if (!loop->Attach(engine, std::move(feed), &error)) {
         std::cerr << "paintcrew: " << error << '\n';
         return 1;
     }
-    // The interface is drawn over the 3D picture, with the window's context current.
-    platform::UiRenderer ui;
-    if (!ui.Init(platform::UiRendererOptions{options_.contentDir}, &error)) {
-        std::cerr << "paintcrew: " << error << '\n';
-        return 1;
-    }
-    loop->SetOverlay([&ui, &engine](int width, int height) {
-        ui.Draw(engine.world(), platform::Screen{width, height});
-    });
 
     const char* stoppedBy = "frame limit";
     while (true) {
@@ -69,11 +59,8 @@ int WindowRunner::Run() {
         platform::Log::Info(std::string("[app] stopped by ") + stoppedBy + " after " +
                             std::to_string(loop->framesRun()) + " frame(s)");
     }
-    ui.Shutdown();
-    const int code = session.End(stoppedBy, loop->framesRun(), [this, &loop, &ui](std::ostream& out) {
-        PrintFrameSummary(*loop, out);
-        out << "  interface draw calls (last frame): " << ui.lastFrame().drawCalls << '\n';
-    });
+    const int code = session.End(stoppedBy, loop->framesRun(),
+                                 [this, &loop](std::ostream& out) { PrintFrameSummary(*loop, out); });
     if (ScreenshotsMissing(*loop))
         return 1;
     return code;

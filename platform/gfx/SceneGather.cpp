@@ -122,7 +122,7 @@ void SceneGather::CollectPoses(const World& world, float deltaTime) {
                 state = posers_.end() - 1;
             }
             state->seen = true;
-            const CharacterPose pose = state->poser.Advance(animator->GetFloat("speed"),
+            const CharacterPose pose = state->poser.Advance(animator->GetFloat("speed"), object.position(),
                                                             animator->SecondsSinceTrigger("give"), deltaTime);
             if (pose.IsRest())
                 continue;

@@ -22,6 +22,13 @@ float FogAmount(float distance) {
 vec3 Fogged(vec3 displayColor, vec3 world) {
     return mix(displayColor, uFogColor, FogAmount(length(world - uCameraPos)));
 }
+
+// The height in object space below which a "Liquid" shows, from its "_FillAmount". Full and
+// empty are exact, so a face lying at the very top or bottom never flickers in and out.
+float LiquidSurface(float fill) {
+    float surface = 0.5 - (fill + 0.4) / 1.6;
+    return surface >= 0.4999 ? 1e9 : (surface <= -0.4999 ? -1e9 : surface);
+}
 )";
 
 // Attribute locations 0-2 per vertex, 3-11 per instance (see InstanceData).
@@ -114,8 +121,8 @@ vec3 Tone(vec3 c) {
 
 void main() {
 #if defined(LIQUID)
-    // The surface sits at y = 0.5 - fill: -0.4 fills a unit object, 1.2 empties it.
-    if (vObject.y > 0.5 - vParams.x)
+    // -0.4 fills a unit object to its top, 1.2 empties it, evenly between.
+    if (vObject.y > LiquidSurface(vParams.x))
         discard;
 #elif defined(WALLPAINT)
     if (vObject.y < vParams.y || vObject.y > vParams.z)
@@ -184,7 +191,7 @@ in float vObjectY;
 flat in vec4 vParams;
 
 void main() {
-    if (uClip == 1 && vObjectY > 0.5 - vParams.x)
+    if (uClip == 1 && vObjectY > LiquidSurface(vParams.x))
         discard;
     if (uClip == 2 && (vObjectY < vParams.y || vObjectY > vParams.z))
         discard;

@@ -6,6 +6,7 @@
 #include "platform/devices/Devices.h"
 #include "platform/engine/Engine.h"
 #include "platform/gfx/FramebufferCapture.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace platform {
 
@@ -31,6 +32,9 @@ WindowLoop::~WindowLoop() {
     if (engine_)
         engine_->SetInputFeeder(nullptr);
     devices_.reset();
+    if (ui_)
+        ui_->Shutdown();
+    ui_.reset();
     renderer_.reset();
 }
 
@@ -42,6 +46,16 @@ bool WindowLoop::Attach(Engine& engine, std::function<void(Engine&)> alsoFeed, s
             *error = reason;
         return false;
     }
+    auto ui = std::make_unique<UiRenderer>();
+    UiRendererOptions uiOptions;
+    uiOptions.contentDir = engine.config().contentDir;
+    if (!ui->Init(uiOptions, &reason)) {
+        devices_.reset();
+        if (error)
+            *error = "the interface cannot be drawn: " + reason;
+        return false;
+    }
+    ui_ = std::move(ui);
     engine_ = &engine;
     window_->SetInputSink([this](const SDL_Event& event) { devices_->HandleEvent(&event); });
     engine.screen() = Screen{drawableSize().width, drawableSize().height};
@@ -68,10 +82,17 @@ bool WindowLoop::RunFrame(Engine& engine) {
         frame_ == 0 ? kPacedFrameSeconds : std::chrono::duration<double>(start - lastFrameStart_).count();
     lastFrameStart_ = start;
 
-    engine.RunFrame(ClampFrameSeconds(sincePrevious, options_.maxFrameSeconds));
+    engine.RunFrame(options_.fixedFrameSeconds > 0.0f
+                        ? options_.fixedFrameSeconds
+                        : ClampFrameSeconds(sincePrevious, options_.maxFrameSeconds));
 
     const PixelSize size = window_->drawableSize();
     renderer_->Render(engine.world(), size.width, size.height, engine.time().DeltaTime());
+    int drawCalls = renderer_->lastFrame().drawCalls;
+    if (ui_) {
+        ui_->Draw(engine.world(), Screen{size.width, size.height});
+        drawCalls += ui_->lastFrame().drawCalls;
+    }
     if (overlay_)
         overlay_(size.width, size.height);
     TakeScreenshots(size);
@@ -83,8 +104,7 @@ bool WindowLoop::RunFrame(Engine& engine) {
                                      std::chrono::duration<double>(kPacedFrameSeconds));
         std::this_thread::sleep_until(due);
     }
-    stats_.Add(FrameSample{static_cast<float>(sincePrevious), static_cast<float>(work),
-                           renderer_->lastFrame().drawCalls});
+    stats_.Add(FrameSample{static_cast<float>(sincePrevious), static_cast<float>(work), drawCalls});
     ++frame_;
     return !window_->closeRequested();
 }

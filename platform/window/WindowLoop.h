@@ -1,7 +1,8 @@
 #pragma once
 // Runs the engine's frames in the window: real frame time (clamped), the window's events through
-// the devices into input, the frame, the 3D pass, the interface overlay, requested screenshots,
-// then the swap. Without vsync it paces itself to 60 frames a second.
+// the devices into input, the frame, the 3D pass, the interface (the world's canvases), any
+// extra overlay, requested screenshots, then the swap. Without vsync it paces itself to 60
+// frames a second.
 
 #include <chrono>
 #include <cstdint>
@@ -19,11 +20,15 @@ namespace platform {
 
 class Devices;
 class Engine;
+class UiRenderer;
 
 struct WindowLoopOptions {
     WindowOptions window;
     gfx::RendererOptions renderer;
     float maxFrameSeconds = 0.1f;
+    // Above 0: every frame advances the game by this much, whatever the clock says (replays,
+    // autoplay); the loop still paces itself to real time.
+    float fixedFrameSeconds = 0.0f;
 };
 
 struct ScreenshotRequest {
@@ -50,11 +55,12 @@ public:
     gfx::WorldRenderer& renderer() { return *renderer_; }
     PixelSize drawableSize() const { return window_->drawableSize(); }
 
-    // Opens the devices (input, sound, rumble) for the engine, which must outlive this loop, and
-    // feeds its input from the window's events each frame; `alsoFeed` runs after them (scripted
-    // input in a window run). False with the reason in `error` when the devices cannot open.
+    // Opens the devices (input, sound, rumble) and the interface's drawing for the engine, which
+    // must outlive this loop, and feeds its input from the window's events each frame; `alsoFeed`
+    // runs after them (scripted input, the autoplay bot). False with the reason in `error` when
+    // the devices or the interface's drawing cannot start.
     bool Attach(Engine& engine, std::function<void(Engine&)> alsoFeed, std::string* error);
-    // Drawn after the 3D pass, into the window's framebuffer of the given size (the interface).
+    // Drawn after the interface, into the window's framebuffer of the given size (developer panels).
     void SetOverlay(std::function<void(int width, int height)> overlay) { overlay_ = std::move(overlay); }
     void RequestScreenshot(ScreenshotRequest request);
 
@@ -74,6 +80,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<gfx::WorldRenderer> renderer_;
     std::unique_ptr<Devices> devices_;
+    std::unique_ptr<UiRenderer> ui_;
     Engine* engine_ = nullptr;
     std::function<void(int, int)> overlay_;
     std::vector<ScreenshotResult> screenshots_;

@@ -98,6 +98,20 @@ TEST_F(EndToEnd, ARedCubeOnAGreenPlaneShowsInTheWindow) {
         0.02);
 }
 
+TEST_F(EndToEnd, TheInterfaceIsDrawnOverTheScene) {
+    const fs::path shot = kArtefacts / "cube_under_hud.png";
+    const ProcessResult run =
+        RunInWindow({"--scene", "CubeUnderHud", "--frames", "20", "--screenshot", "10:" + shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    std::string error;
+    const std::optional<platform::gfx::Image> image = platform::gfx::ReadPng(shot, &error);
+    ASSERT_TRUE(image.has_value()) << error;
+    // The canvas's blue badge sits in the middle, over the cube, which shows around it.
+    auto blue = [](int r, int g, int b) { return b > 200 && r < 80 && g < 140; };
+    EXPECT_GT(Share(*image, 0.45, 0.47, 0.55, 0.53, blue), 0.95);
+    EXPECT_GT(Share(*image, 0.3, 0.4, 0.36, 0.45, IsRed), 0.9);
+}
+
 TEST_F(EndToEnd, FortyMoreCubesOfTheSameMaterialAddNoDrawCalls) {
     const ProcessResult one = RunInWindow({"--scene", "RedCube", "--frames", "20"});
     const ProcessResult many = RunInWindow({"--scene", "ManyCubes", "--frames", "20", "--screenshot",

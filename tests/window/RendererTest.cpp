@@ -124,7 +124,9 @@ TEST_F(Drawing, LiquidFillsFromTheBottomUpToItsFillAmount) {
         float fill;
         bool lowRed, highRed;
     };
-    for (const Case& c : {Case{-0.4f, true, true}, Case{0.5f, true, false}, Case{1.2f, false, false}}) {
+    // Full; three quarters (the surface at y 0.25, under the upper mark); a quarter; empty.
+    for (const Case& c : {Case{-0.4f, true, true}, Case{0.0f, true, false}, Case{0.8f, true, false},
+                          Case{1.2f, false, false}}) {
         tank.material()->SetFloat("_FillAmount", c.fill);
         const Image image = Draw();
         EXPECT_EQ(At(image, low).Red(), c.lowRed) << "fill " << c.fill;

@@ -142,26 +142,31 @@ TEST_F(Gather, AWalkingCharacterIsDrawnPosedWithoutMovingIt) {
     AddMesh("Body", "Capsule", {MakeMaterial("Lit")}, &painter).object().SetLocalPosition({0, 1, 0});
     AddMesh("Bystander", "Cube", {MakeMaterial("Lit")});
 
-    const glm::mat4 body = painter.FindChild("Body")->LocalToWorld();
-    EXPECT_EQ(Collect()[0].instance.model, body);  // standing still
+    EXPECT_EQ(Collect()[0].instance.model, painter.FindChild("Body")->LocalToWorld());  // standing still
 
+    // Walking along its front at the speed its animator gives.
     animator->SetFloat("speed", 3.0f);
     float highest = 0.0f;
+    glm::vec3 at = painter.position();
     for (int frame = 0; frame < 40; ++frame) {
+        at.x += 3.0f / 60.0f;
+        painter.SetPosition(at);
+        const glm::mat4 standing = painter.FindChild("Body")->LocalToWorld();
         const std::vector<DrawItem>& items = Collect();
-        highest = std::max(highest, items[0].instance.model[3].y - body[3].y);
+        highest = std::max(highest, items[0].instance.model[3].y - standing[3].y);
         EXPECT_EQ(items[1].instance.model, glm::mat4(1.0f));  // not part of the character
+        // Drawn posed; the objects themselves stay where the game put them.
+        EXPECT_EQ(painter.position(), at);
+        EXPECT_EQ(painter.FindChild("Body")->LocalToWorld(), standing);
     }
     EXPECT_GT(highest, 0.03f);
-    EXPECT_EQ(painter.position(), glm::vec3(4, 0, 2));
-    EXPECT_EQ(painter.FindChild("Body")->LocalToWorld(), body);
 
     // The give bow tips the body towards the character's front (+x after the turn).
     animator->SetFloat("speed", 0.0f);
     animator->SetTrigger("give");
     t.Frames(20);
     const glm::vec3 top = glm::vec3(Collect()[0].instance.model * glm::vec4(0, 0.5f, 0, 1));
-    EXPECT_GT(top.x, 4.0f + 0.2f);
+    EXPECT_GT(top.x, at.x + 0.2f);
 }
 
 TEST_F(Gather, ParticlesTakeTheMaterialTintAndLinesBecomeCameraFacingRibbons) {
