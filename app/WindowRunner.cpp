@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
 #include "app/StopSignal.h"
 #include "platform/core/Log.h"
 #include "platform/window/WindowLoop.h"
@@ -16,10 +17,9 @@ int WindowRunner::Run() {
     platform::WindowLoopOptions loopOptions;
     loopOptions.window.width = options_.screen.width;
     loopOptions.window.height = options_.screen.height;
-    if (const char* m = std::getenv("PC_MSAA"))
-        loopOptions.renderer.msaaSamples = std::atoi(m);
-    if (const char* m = std::getenv("PC_SHADOW"))
-        loopOptions.renderer.shadowMapSize = std::atoi(m);
+    // A played or scripted run steps fixed frames, as a headless one does, so it repeats exactly.
+    if (options_.autoplay || !options_.inputFile.empty())
+        loopOptions.fixedFrameSeconds = HeadlessRunner::kFrameTime;
     std::string error;
     std::unique_ptr<platform::WindowLoop> loop = platform::WindowLoop::Open(loopOptions, &error);
     if (!loop) {

@@ -49,6 +49,8 @@ glm::vec2 Rotate90(glm::vec2 v, float sign) {
 
 // A person takes a moment between taps; panels also guard against taps right after they open.
 constexpr double kTapPause = 0.6;
+// And takes in what a panel says before tapping it.
+constexpr double kReaction = 1.0;
 
 bool SameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -219,11 +221,18 @@ bool AutoplayBot::Tap() {
             }
         }
     }
-    if (!where)
+    if (!where) {
+        seenSince_ = -1.0;
+        return false;
+    }
+    if (seenSince_ < 0.0)
+        seenSince_ = now;
+    if (now - seenSince_ < kReaction)
         return false;
     input.TouchDown(kFinger, *where);
     touching_ = true;
     nextTapAt_ = now + kTapPause;
+    seenSince_ = -1.0;
     ++report_.taps;
     return true;
 }

@@ -70,6 +70,7 @@ private:
     AutoplayReport report_;
     bool touching_ = false;
     double nextTapAt_ = 0.0;
+    double seenSince_ = -1.0;  // when the thing to tap came into sight
 };
 
 }  // namespace autoplay

@@ -82,7 +82,9 @@ bool WindowLoop::RunFrame(Engine& engine) {
         frame_ == 0 ? kPacedFrameSeconds : std::chrono::duration<double>(start - lastFrameStart_).count();
     lastFrameStart_ = start;
 
-    engine.RunFrame(ClampFrameSeconds(sincePrevious, options_.maxFrameSeconds));
+    engine.RunFrame(options_.fixedFrameSeconds > 0.0f
+                        ? options_.fixedFrameSeconds
+                        : ClampFrameSeconds(sincePrevious, options_.maxFrameSeconds));
 
     const PixelSize size = window_->drawableSize();
     renderer_->Render(engine.world(), size.width, size.height, engine.time().DeltaTime());

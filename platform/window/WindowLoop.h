@@ -26,6 +26,9 @@ struct WindowLoopOptions {
     WindowOptions window;
     gfx::RendererOptions renderer;
     float maxFrameSeconds = 0.1f;
+    // Above 0: every frame advances the game by this much, whatever the clock says (replays,
+    // autoplay); the loop still paces itself to real time.
+    float fixedFrameSeconds = 0.0f;
 };
 
 struct ScreenshotRequest {
