@@ -15,11 +15,24 @@ void Audio::Play(const std::string& sourceName, const AudioClip& clip, float vol
 }
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
-    type.Field("volume", &AudioSource::volume);
+    type.Field("volume", &AudioSource::volume)
+        .Field("clip", &AudioSource::clip)
+        .Field("playOnEnable", &AudioSource::playOnEnable)
+        .Operation("Play", &AudioSource::Play);
 }
 
-void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
-    engine().audio().Play(object().name(), clip, volume * volumeScale);
+void AudioSource::Play() {
+    if (!clip.empty())
+        PlayOneShot(AudioClip{clip});
+}
+
+void AudioSource::OnEnabled() {
+    if (playOnEnable)
+        Play();
+}
+
+void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
+    engine().audio().Play(object().name(), oneShot, volume * volumeScale);
 }
 
 }  // namespace platform

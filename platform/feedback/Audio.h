@@ -53,8 +53,16 @@ public:
     static void Describe(TypeBuilder<AudioSource>& type);
 
     float volume = 1.0f;
+    // A clip it plays by itself each time it is switched on (a panel's jingle), when set.
+    std::string clip;
+    bool playOnEnable = false;
 
-    void PlayOneShot(const AudioClip& clip, float volumeScale = 1.0f);
+    void PlayOneShot(const AudioClip& oneShot, float volumeScale = 1.0f);
+    // Its own clip, once (content wires it to buttons).
+    void Play();
+
+protected:
+    void OnEnabled() override;
 };
 
 }  // namespace platform

@@ -76,3 +76,31 @@ TEST_F(SoundModuleTest, AGoneSourceIsSkippedButKeepsItsTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A panel's own jingle: the source plays its clip every time the panel is switched on.
+TEST(AudioSourceTest, PlaysItsClipEachTimeItIsSwitchedOnWhenAskedTo) {
+    TestEngine t;
+    platform::SceneObject& panel = t.world().CreateObject("Win Panel");
+    panel.SetActive(false);
+    auto* jingle = t.world().CreateObject("Jingle", &panel).AddComponent<platform::AudioSource>();
+    jingle->clip = "win";
+    jingle->playOnEnable = true;
+    auto* quiet = t.world().CreateObject("Quiet", &panel).AddComponent<platform::AudioSource>();
+    quiet->clip = "fail";
+    t.Frame();
+    EXPECT_TRUE(t->audio().Played().empty());
+
+    for (int shown = 1; shown <= 2; ++shown) {
+        panel.SetActive(true);
+        t.Frame();
+        ASSERT_EQ(t->audio().Played().size(), static_cast<std::size_t>(shown));
+        EXPECT_EQ(t->audio().Played().back().source, "Jingle");
+        EXPECT_EQ(t->audio().Played().back().clip, "win");
+        panel.SetActive(false);
+        t.Frame();
+    }
+}
+
+}  // namespace
