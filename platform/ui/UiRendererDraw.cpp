@@ -15,6 +15,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/VirtualJoystick.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -336,6 +337,23 @@ void UiRenderer::State::DrawTree(ImDrawList& list, const SceneObject& object, Ui
     }
 }
 
+namespace {
+
+// The floating stick where the finger holds it: a soft ring and a knob that follows the drag.
+void DrawJoystick(ImDrawList& list, const VirtualJoystick& stick, const Screen& screen) {
+    const float radius = stick.radiusPixels();
+    const auto toImage = [&](glm::vec2 p) { return ImVec2(p.x, static_cast<float>(screen.height) - p.y); };
+    const ImVec2 centre = toImage(stick.origin());
+    const ImVec2 knob = toImage(stick.handle());
+    list.AddCircleFilled(centre, radius, IM_COL32(255, 255, 255, 56), 48);
+    list.AddCircle(centre, radius, IM_COL32(255, 255, 255, 150), 48, std::max(2.0f, radius * 0.04f));
+    const float knobRadius = radius * 0.42f;
+    list.AddCircleFilled(ImVec2(knob.x, knob.y + knobRadius * 0.12f), knobRadius, IM_COL32(0, 0, 0, 45), 32);
+    list.AddCircleFilled(knob, knobRadius, IM_COL32(255, 255, 255, 235), 32);
+}
+
+}  // namespace
+
 void UiRenderer::Draw(World& world, const Screen& screen) {
     if (!state_ || !state_->context || screen.width <= 0 || screen.height <= 0)
         return;
@@ -371,6 +389,10 @@ void UiRenderer::Draw(World& world, const Screen& screen) {
         const Camera* camera = canvas->renderMode == CanvasMode::WorldSpace ? Camera::Main(world) : nullptr;
         if (const std::optional<UiFrame> frame = CanvasFrame(*canvas, screen, camera))
             state.DrawTree(list, canvas->object(), *frame, 1.0f, false, false);
+    }
+    for (const VirtualJoystick* stick : world.FindAll<VirtualJoystick>()) {
+        if (stick->active())
+            DrawJoystick(list, *stick, screen);
     }
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
