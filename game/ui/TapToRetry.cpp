@@ -2,6 +2,8 @@
 
 #include "game/input/GestureHandler.h"
 #include "game/services/Essentials.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/scene/TypeInfo.h"
 
 namespace game {
@@ -13,6 +15,12 @@ void TapToRetry::Describe(platform::TypeBuilder<TapToRetry>& type) {
 void TapToRetry::OnFirstActive() {
     onTap_ = platform::Subscription(GestureHandler::OnTap, [this] { Click(); });
     Invoke("CanBeClicked", kGuardSeconds);
+}
+
+void TapToRetry::OnFrame() {
+    const platform::Input& input = engine().input();
+    if (input.GetKeyDown("Space") || input.GetKeyDown("Return"))
+        Click();
 }
 
 void TapToRetry::CanBeClicked() {

@@ -25,6 +25,7 @@ public:
 
 protected:
     void OnFirstActive() override;
+    void OnFrame() override;  // Space or Enter on a desktop
 
 private:
     void Click();

@@ -32,13 +32,15 @@ bool TapToStart::FirstTouchWentDown() {
 }
 
 void TapToStart::OnFrame() {
-    if (!FirstTouchWentDown())
-        return;
     const platform::Input& input = engine().input();
+    // On a desktop, Space or Enter starts as a tap does.
+    const bool key = input.GetKeyDown("Space") || input.GetKeyDown("Return");
+    if (!FirstTouchWentDown() && !key)
+        return;
     if (time().TimeSinceSceneLoad() <= kGuardSeconds)
         return;
     // The finger that went down, whatever id the device gave it.
-    if (engine().ui().IsTouchOverUi(input.touches().front().id))
+    if (!key && engine().ui().IsTouchOverUi(input.touches().front().id))
         return;
     if (SettingsMenu && SettingsMenu->activeSelf())
         return;

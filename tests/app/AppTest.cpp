@@ -180,7 +180,8 @@ TEST_F(App, BootSendsANewPlayerToTheFirstJobAndOthersToTheBase) {
         TempDir fresh;
         std::vector<std::string> args = {"--content",  testing_support::GameContent().string(),
                                          "--data-dir", fresh.path().string(),
-                                         "--seconds",  "3"};
+                                         "--seconds",  "3",
+                                         "--headless"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const RunResult run = Process(args, output_.path()).Wait();
         ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -94,6 +94,19 @@ TEST_F(ControlsTest, ATapOnAButtonOrWithTheSettingsOpenDoesNotStart) {
     EXPECT_EQ(State(), GameState::INGAME);
 }
 
+TEST_F(ControlsTest, SpaceOrEnterStartsAsATapDoes) {
+    startPanel->AddComponent<game::TapToStart>();
+    feed.Key("Space");
+    t.Frame();  // inside the guard time, as a tap would be
+    EXPECT_EQ(State(), GameState::READY);
+    t.RunFor(0.2f);
+    EXPECT_EQ(State(), GameState::READY) << "a key held from before does not start";
+    feed.Key("Return");
+    t.Frame();
+    EXPECT_EQ(State(), GameState::INGAME);
+    EXPECT_FALSE(startPanel->activeSelf());
+}
+
 // Puts the first finger down at `from` and moves it by `step` pixels a frame for `frames` frames.
 void Swipe(TestEngine& t, TouchFeed& feed, glm::vec2 from, glm::vec2 step, int frames) {
     feed.Down(from);

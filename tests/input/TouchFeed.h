@@ -3,6 +3,7 @@
 // next frame, as a device would deliver them. Declare it after the TestEngine it feeds.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -16,6 +17,10 @@ class TouchFeed {
 public:
     explicit TouchFeed(platform::Engine& engine) : engine_(engine) {
         engine_.SetInputFeeder([this](platform::Engine& e) {
+            for (const std::string& key : held_)
+                e.input().ReleaseKey(key);
+            held_ = std::move(released_);
+            released_.clear();
             for (const auto& action : pending_)
                 action(e.input());
             pending_.clear();
@@ -38,8 +43,17 @@ public:
         return *this;
     }
 
+    // A key pressed in the next frame and released in the one after.
+    TouchFeed& Key(std::string key) {
+        pending_.push_back([key](platform::Input& input) { input.PressKey(key); });
+        released_.push_back(std::move(key));
+        return *this;
+    }
+
 private:
     platform::Engine& engine_;
+    std::vector<std::string> released_;  // pressed by this frame's actions
+    std::vector<std::string> held_;      // to release in the next frame
     std::vector<std::function<void(platform::Input&)>> pending_;
 };
 
