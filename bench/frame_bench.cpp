@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/ResultReporter.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -144,45 +145,6 @@ BENCHMARK(DirectLoop_Spinners);
 BENCHMARK(Frame_Idle);
 BENCHMARK(Frame_EmptyScene);
 
-// Prints as the console reporter does, and keeps each benchmark's time and allocation count
-// for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    struct Result {
-        double time = 0.0;  // per iteration, in the benchmark's time unit (all use the default)
-        double allocationsPerFrame = 0.0;
-    };
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const bool isMedian = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const std::string name = run.run_name.function_name;
-            if (!isMedian && (run.run_type != Run::RT_Iteration || results.contains(name)))
-                continue;
-            Result result;
-            result.time = run.GetAdjustedRealTime();
-            if (auto it = run.counters.find("allocs_per_frame"); it != run.counters.end())
-                result.allocationsPerFrame = it->second.value;
-            results[name] = result;
-        }
-    }
-
-    std::map<std::string, Result> results;
-};
-
-void PrintRatio(const RatioReporter& reporter, const char* what, const std::string& a, const std::string& b) {
-    const auto ia = reporter.results.find(a);
-    const auto ib = reporter.results.find(b);
-    if (ia == reporter.results.end() || ib == reporter.results.end() || ib->second.time <= 0.0)
-        return;
-    std::printf("%-62s %6.2fx  (%s / %s)\n", what, ia->second.time / ib->second.time, a.c_str(), b.c_str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,21 +161,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                 : benchmark::ConsoleReporter::OO_Tabular);
+    bench_support::ResultReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                                 : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     std::printf("\n");
-    PrintRatio(reporter, "frame of 1,000 OnFrame components vs. their calls in a loop:", "Frame_Spinners",
-               "DirectLoop_Spinners");
-    PrintRatio(reporter, "frame of 1,000 idle components vs. a frame of an empty scene:", "Frame_Idle",
-               "Frame_EmptyScene");
+    bench_support::PrintRatio(reporter, "frame of 1,000 OnFrame components vs. their calls in a loop:",
+                              "Frame_Spinners", "DirectLoop_Spinners");
+    bench_support::PrintRatio(reporter,
+                              "frame of 1,000 idle components vs. a frame of an empty scene:", "Frame_Idle",
+                              "Frame_EmptyScene");
     bool allocated = false;
     for (const auto& [name, result] : reporter.results) {
-        if (name.starts_with("Frame_") && result.allocationsPerFrame > 0.0) {
+        if (name.starts_with("Frame_") && result.Counter("allocs_per_frame") > 0.0) {
             std::printf("%s: a steady frame allocated %.3f times on average (it must not allocate)\n",
-                        name.c_str(), result.allocationsPerFrame);
+                        name.c_str(), result.Counter("allocs_per_frame"));
             allocated = true;
         }
     }

@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/ResultReporter.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavAgent.h"
@@ -167,43 +168,6 @@ BENCHMARK(FindPath)->Arg(12)->Arg(40);
 BENCHMARK(ChaseStep)->Arg(0)->Arg(20000)->Arg(200000)->Iterations(kMeasuredSteps);
 BENCHMARK(ChaseStepReplanAlways)->Iterations(kMeasuredSteps);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-    struct Result {
-        double nanoseconds = 0.0;
-        double allocationsPerStep = 0.0;
-    };
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            // A median of repetitions wins over a single run.
-            const bool isMedian = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const std::string name = run.run_name.str();
-            if (run.error_occurred ||
-                (!isMedian && (run.run_type != Run::RT_Iteration || results.contains(name))))
-                continue;
-            Result result;
-            result.nanoseconds =
-                run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-            if (auto it = run.counters.find("allocs_per_step"); it != run.counters.end())
-                result.allocationsPerStep = it->second.value;
-            results[name] = result;
-        }
-    }
-    std::map<std::string, Result> results;
-};
-
-void PrintRatio(const RatioReporter& reporter, const char* what, const std::string& a, const std::string& b,
-                double bTimes = 1.0) {
-    const auto ia = reporter.results.find(a);
-    const auto ib = reporter.results.find(b);
-    if (ia == reporter.results.end() || ib == reporter.results.end() || ib->second.nanoseconds <= 0.0)
-        return;
-    std::printf("%-58s %7.2fx  (%s / %s)\n", what, ia->second.nanoseconds / (ib->second.nanoseconds * bTimes),
-                a.c_str(), b.c_str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,28 +175,25 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                 : benchmark::ConsoleReporter::OO_Tabular);
+    bench_support::ResultReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                                 : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     std::printf("\n");
-    PrintRatio(reporter,
-               "chase step after 20,000 steps vs. from the start:", "ChaseStep/20000/iterations:20000",
-               "ChaseStep/0/iterations:20000");
-    PrintRatio(reporter,
-               "chase step after 200,000 steps vs. from the start:", "ChaseStep/200000/iterations:20000",
-               "ChaseStep/0/iterations:20000");
-    PrintRatio(reporter,
-               "re-planning every step vs. on a noticeable move:", "ChaseStepReplanAlways/iterations:20000",
-               "ChaseStep/0/iterations:20000");
-    PrintRatio(reporter, "chase step of 4 agents vs. 4 bare path queries:", "ChaseStep/0/iterations:20000",
-               "FindPath/12", 4.0);
+    bench_support::PrintRatio(reporter, "chase step after 20,000 steps vs. from the start:",
+                              "ChaseStep/20000/iterations:20000", "ChaseStep/0/iterations:20000");
+    bench_support::PrintRatio(reporter, "chase step after 200,000 steps vs. from the start:",
+                              "ChaseStep/200000/iterations:20000", "ChaseStep/0/iterations:20000");
+    bench_support::PrintRatio(reporter, "re-planning every step vs. on a noticeable move:",
+                              "ChaseStepReplanAlways/iterations:20000", "ChaseStep/0/iterations:20000");
+    bench_support::PrintRatio(reporter, "chase step of 4 agents vs. 4 bare path queries:",
+                              "ChaseStep/0/iterations:20000", "FindPath/12", 4.0);
     bool allocated = false;
     for (const auto& [name, result] : reporter.results) {
-        if (name.starts_with("ChaseStep/") && result.allocationsPerStep > 0.0) {
+        if (name.starts_with("ChaseStep/") && result.Counter("allocs_per_step") > 0.0) {
             std::printf("%s: a chase step allocated %.3f times on average (it must not)\n", name.c_str(),
-                        result.allocationsPerStep);
+                        result.Counter("allocs_per_step"));
             allocated = true;
         }
     }

@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/support/ResultReporter.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
@@ -258,31 +259,6 @@ void PhysicsStep_Bullet(benchmark::State& state) {
 BENCHMARK(PhysicsStep_Engine)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(PhysicsStep_Bullet)->Repetitions(9)->ReportAggregatesOnly(true);
 
-// Prints as the console reporter does, and keeps each benchmark's median for the ratio.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    struct Result {
-        double time = 0.0;
-        std::map<std::string, double> counters;
-    };
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
-                continue;
-            Result& result = results[run.run_name.function_name];
-            result.time = run.GetAdjustedRealTime();
-            for (const auto& [name, counter] : run.counters)
-                result.counters[name] = counter.value;
-        }
-    }
-
-    std::map<std::string, Result> results;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -290,21 +266,21 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    MedianReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                  : benchmark::ConsoleReporter::OO_Tabular);
+    bench_support::ResultReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                                 : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto engine = reporter.results.find("PhysicsStep_Engine");
-    const auto bare = reporter.results.find("PhysicsStep_Bullet");
-    if (engine == reporter.results.end() || bare == reporter.results.end() || bare->second.time <= 0.0)
+    const auto engine = reporter.results.find("PhysicsStep_Engine/repeats:9");
+    const auto bare = reporter.results.find("PhysicsStep_Bullet/repeats:9");
+    if (engine == reporter.results.end() || bare == reporter.results.end() || bare->second.nanoseconds <= 0.0)
         return 0;  // a filter ran only one of them
     std::printf("\nmedian physics step: engine %.2f us, Bullet alone %.2f us: %.2fx\n",
-                engine->second.time / 1000.0, bare->second.time / 1000.0,
-                engine->second.time / bare->second.time);
+                engine->second.nanoseconds / 1000.0, bare->second.nanoseconds / 1000.0,
+                engine->second.nanoseconds / bare->second.nanoseconds);
     std::printf("walls found per step: engine %.2f, Bullet alone %.2f\n",
-                engine->second.counters["walls_found"], bare->second.counters["walls_found"]);
-    const double allocations = engine->second.counters["allocs_per_step"];
+                engine->second.Counter("walls_found"), bare->second.Counter("walls_found"));
+    const double allocations = engine->second.Counter("allocs_per_step");
     if (allocations > 0.0) {
         std::printf("a steady engine step allocated %.3f times on average (it must not allocate)\n",
                     allocations);

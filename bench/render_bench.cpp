@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/ResultReporter.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -122,29 +123,6 @@ void Transforms_Yard(benchmark::State& state) {
 BENCHMARK(Gather_Yard);
 BENCHMARK(Transforms_Yard);
 
-class ResultReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const bool isMedian = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const std::string name = run.run_name.function_name;
-            if (!isMedian && (run.run_type != Run::RT_Iteration || times.contains(name)))
-                continue;
-            times[name] = run.GetAdjustedRealTime();
-            if (auto it = run.counters.find("allocs_per_frame"); it != run.counters.end())
-                allocations[name] = it->second.value;
-        }
-    }
-
-    std::map<std::string, double> times;
-    std::map<std::string, double> allocations;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,19 +130,19 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    ResultReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                  : benchmark::ConsoleReporter::OO_Tabular);
+    bench_support::ResultReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                                 : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     std::printf("\n");
-    if (reporter.times.contains("Gather_Yard") && reporter.times["Transforms_Yard"] > 0.0) {
-        std::printf("renderer's gather and batching vs. the world matrices alone: %6.2fx\n",
-                    reporter.times["Gather_Yard"] / reporter.times["Transforms_Yard"]);
-    }
-    if (reporter.allocations["Gather_Yard"] > 0.0) {
+    bench_support::PrintRatio(reporter,
+                              "renderer's gather and batching vs. the world matrices alone:", "Gather_Yard",
+                              "Transforms_Yard");
+    if (const auto* gather = reporter.Find("Gather_Yard");
+        gather && gather->Counter("allocs_per_frame") > 0.0) {
         std::printf("Gather_Yard: a steady frame allocated %.3f times on average (it must not allocate)\n",
-                    reporter.allocations["Gather_Yard"]);
+                    gather->Counter("allocs_per_frame"));
         return 1;
     }
     std::printf("steady gathers allocated nothing\n");

@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/ResultReporter.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -161,38 +162,6 @@ BENCHMARK(Frame_HudNoCanvas);
 BENCHMARK(Frame_EmptyScene);
 BENCHMARK(Draw_Hud)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-    struct Result {
-        double nanoseconds = 0.0;
-        double allocationsPerFrame = 0.0;
-    };
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
-            Result result;
-            result.nanoseconds =
-                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1e3 : 1.0);
-            if (auto it = run.counters.find("allocs_per_frame"); it != run.counters.end())
-                result.allocationsPerFrame = it->second.value;
-            results[run.run_name.function_name] = result;
-        }
-    }
-    std::map<std::string, Result> results;
-};
-
-void PrintRatio(const RatioReporter& reporter, const char* what, const std::string& a, const std::string& b) {
-    const auto ia = reporter.results.find(a);
-    const auto ib = reporter.results.find(b);
-    if (ia == reporter.results.end() || ib == reporter.results.end() || ib->second.nanoseconds <= 0.0)
-        return;
-    std::printf("%-58s %6.2fx  (%s / %s)\n", what, ia->second.nanoseconds / ib->second.nanoseconds, a.c_str(),
-                b.c_str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,22 +169,24 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                 : benchmark::ConsoleReporter::OO_Tabular);
+    bench_support::ResultReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                                 : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     std::printf("\n");
-    PrintRatio(reporter, "frame with a 130-object interface vs. the same, switched off:", "Frame_Hud",
-               "Frame_HudNoCanvas");
-    PrintRatio(reporter, "frame with a 130-object interface vs. an empty scene:", "Frame_Hud",
-               "Frame_EmptyScene");
-    PrintRatio(reporter, "drawing that interface vs. laying it out in a frame:", "Draw_Hud", "Frame_Hud");
+    bench_support::PrintRatio(reporter,
+                              "frame with a 130-object interface vs. the same, switched off:", "Frame_Hud",
+                              "Frame_HudNoCanvas");
+    bench_support::PrintRatio(reporter, "frame with a 130-object interface vs. an empty scene:", "Frame_Hud",
+                              "Frame_EmptyScene");
+    bench_support::PrintRatio(reporter, "drawing that interface vs. laying it out in a frame:", "Draw_Hud",
+                              "Frame_Hud");
     bool allocated = false;
     for (const auto& [name, result] : reporter.results) {
-        if (name.starts_with("Frame_") && result.allocationsPerFrame > 0.0) {
+        if (name.starts_with("Frame_") && result.Counter("allocs_per_frame") > 0.0) {
             std::printf("%s: a steady frame allocated %.3f times on average (it must not allocate)\n",
-                        name.c_str(), result.allocationsPerFrame);
+                        name.c_str(), result.Counter("allocs_per_frame"));
             allocated = true;
         }
     }

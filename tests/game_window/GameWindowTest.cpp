@@ -11,6 +11,7 @@
 
 #include "platform/gfx/PngFile.h"
 #include "tests/support/TestEngine.h"
+#include "tests/window/support/Pixels.h"
 #include "tests/window/support/Xvfb.h"
 
 namespace {
@@ -18,24 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 using window_test::ProcessResult;
+using window_test::Share;
 
 const fs::path kArtefacts = GAME_WINDOW_ARTEFACTS;
 constexpr double kFramesPerSecond = 60.0;
-
-// Share of the pixels in a region (fractions of the image, top-left origin) that pass `test`.
-template <class Test>
-double Share(const platform::gfx::Image& image, double left, double top, double right, double bottom,
-             Test test) {
-    int hits = 0, total = 0;
-    for (int y = static_cast<int>(top * image.height); y < static_cast<int>(bottom * image.height); ++y) {
-        for (int x = static_cast<int>(left * image.width); x < static_cast<int>(right * image.width); ++x) {
-            const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
-            hits += test(p[0], p[1], p[2]) ? 1 : 0;
-            ++total;
-        }
-    }
-    return total ? static_cast<double>(hits) / total : 0.0;
-}
 
 // The level's paint (red, forced below) against the green ground and the beige house.
 bool IsPaint(int r, int g, int b) {
