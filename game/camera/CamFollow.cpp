@@ -53,23 +53,8 @@ void CamFollow::OnFrame() {
 void CamFollow::TurnCamera(const glm::vec3& oldForward, const glm::vec3& newForward) {
     if (!isFollowing || !object().activeInHierarchy())
         return;
-    StartRoutine(TurnCameraCo(follow_math::FromToRotation(oldForward, newForward)));
-}
-
-platform::Routine CamFollow::TurnCameraCo(glm::quat turn) {
-    const float period = kTurnPeriod;
-    float counter = 0.0f;
-    const glm::vec3 pastOffset = offset_;
-    const glm::vec3 targetOffset = turn * offset_;
-    const glm::quat pastRotation = object().rotation();
-    const glm::quat reach = turn * pastRotation;
-    while (counter < period) {
-        counter += time().FixedDeltaTime();
-        const float t = counter / period;
-        object().SetRotation(platform::math::Slerp(pastRotation, reach, t));
-        offset_ = follow_math::SlerpVector(pastOffset, targetOffset, t);
-        co_await platform::NextPhysicsStep{};
-    }
+    StartRoutine(follow_math::TurnCameraCo(
+        object(), offset_, follow_math::FromToRotation(oldForward, newForward), kTurnPeriod, time()));
 }
 
 }  // namespace game

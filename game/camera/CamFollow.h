@@ -47,8 +47,6 @@ protected:
     void OnFrame() override;
 
 private:
-    platform::Routine TurnCameraCo(glm::quat turn);
-
     glm::vec3 offset_{0.0f};
     glm::vec3 vel_{0.0f};
     glm::vec3 initialPosition_{0.0f};

@@ -59,7 +59,6 @@ protected:
 
 private:
     void RotateByPosition();
-    platform::Routine TurnCameraCo(glm::quat turn);
 
     glm::vec3 offset_{0.0f};
     glm::vec3 vel_{0.0f};

@@ -7,6 +7,8 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/core/Math.h"
+#include "platform/core/Time.h"
+#include "platform/scene/SceneObject.h"
 
 namespace game::follow_math {
 
@@ -26,6 +28,22 @@ glm::vec3 SlerpVector(const glm::vec3& from, const glm::vec3& to, float t) {
     const glm::quat part = glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), turn, t);
     const float length = fromLength + (toLength - fromLength) * t;
     return glm::normalize(part * from) * length;
+}
+
+platform::Routine TurnCameraCo(platform::SceneObject& camera, glm::vec3& offset, glm::quat turn, float period,
+                               const platform::Time& time) {
+    float counter = 0.0f;
+    const glm::vec3 pastOffset = offset;
+    const glm::vec3 targetOffset = turn * offset;
+    const glm::quat pastRotation = camera.rotation();
+    const glm::quat reach = turn * pastRotation;
+    while (counter < period) {
+        counter += time.FixedDeltaTime();
+        const float t = counter / period;
+        camera.SetRotation(platform::math::Slerp(pastRotation, reach, t));
+        offset = SlerpVector(pastOffset, targetOffset, t);
+        co_await platform::NextPhysicsStep{};
+    }
 }
 
 }  // namespace game::follow_math
