@@ -22,11 +22,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 
 #include "bench/support/ResultReporter.h"
+#include "bench/support/SteadyFrames.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -99,23 +98,10 @@ void WarmUp(platform::Engine& engine) {
         engine.RunFrame(kFrame);
 }
 
-// Runs steady frames, counting what they allocate.
-void TimeFrames(benchmark::State& state, platform::Engine& engine) {
-    WarmUp(engine);
-    std::uint64_t allocations = 0;
-    for (auto _ : state) {
-        const std::uint64_t before = testing_support::AllocationCount();
-        engine.RunFrame(kFrame);
-        allocations += testing_support::AllocationCount() - before;
-    }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-}
-
 void Frame_Spinners(benchmark::State& state) {
     auto engine = MakeEngine();
     Populate<Spinner>(*engine, kObjects);
-    TimeFrames(state, *engine);
+    bench_support::TimeSteadyFrames(state, *engine, kFrame, kWarmUpFrames);
 }
 
 void DirectLoop_Spinners(benchmark::State& state) {
@@ -132,12 +118,12 @@ void DirectLoop_Spinners(benchmark::State& state) {
 void Frame_Idle(benchmark::State& state) {
     auto engine = MakeEngine();
     Populate<Idle>(*engine, kObjects);
-    TimeFrames(state, *engine);
+    bench_support::TimeSteadyFrames(state, *engine, kFrame, kWarmUpFrames);
 }
 
 void Frame_EmptyScene(benchmark::State& state) {
     auto engine = MakeEngine();
-    TimeFrames(state, *engine);
+    bench_support::TimeSteadyFrames(state, *engine, kFrame, kWarmUpFrames);
 }
 
 BENCHMARK(Frame_Spinners);
@@ -161,8 +147,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    bench_support::ResultReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                                 : benchmark::ConsoleReporter::OO_Tabular);
+    bench_support::ResultReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -16,11 +16,10 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 
 #include "bench/support/ResultReporter.h"
+#include "bench/support/SteadyFrames.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -109,36 +108,23 @@ void HoldFinger(platform::Engine& engine) {
     });
 }
 
-void TimeFrames(benchmark::State& state, platform::Engine& engine) {
-    for (int i = 0; i < 5; ++i)
-        engine.RunFrame(kFrame);
-    std::uint64_t allocations = 0;
-    for (auto _ : state) {
-        const std::uint64_t before = testing_support::AllocationCount();
-        engine.RunFrame(kFrame);
-        allocations += testing_support::AllocationCount() - before;
-    }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-}
-
 void Frame_Hud(benchmark::State& state) {
     auto engine = MakeEngine();
     BuildHud(*engine);
     HoldFinger(*engine);
-    TimeFrames(state, *engine);
+    bench_support::TimeSteadyFrames(state, *engine, kFrame, 5);
 }
 
 void Frame_HudNoCanvas(benchmark::State& state) {
     auto engine = MakeEngine();
     BuildHud(*engine)->SetEnabled(false);
     HoldFinger(*engine);
-    TimeFrames(state, *engine);
+    bench_support::TimeSteadyFrames(state, *engine, kFrame, 5);
 }
 
 void Frame_EmptyScene(benchmark::State& state) {
     auto engine = MakeEngine();
-    TimeFrames(state, *engine);
+    bench_support::TimeSteadyFrames(state, *engine, kFrame, 5);
 }
 
 void Draw_Hud(benchmark::State& state) {
@@ -169,8 +155,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench_support::ResultReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                                 : benchmark::ConsoleReporter::OO_Tabular);
+    bench_support::ResultReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

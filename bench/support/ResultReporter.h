@@ -10,12 +10,14 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 namespace bench_support {
 
 class ResultReporter : public benchmark::ConsoleReporter {
 public:
-    using ConsoleReporter::ConsoleReporter;
+    // Colours on a terminal, a plain table into a file or pipe.
+    ResultReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
     struct Result {
         double nanoseconds = 0.0;  // per iteration
