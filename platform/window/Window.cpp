@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -31,6 +32,14 @@ bool Window::DisplayAvailable() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+std::string Window::DisplayName() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland)
+        return std::string("WAYLAND_DISPLAY=") + wayland;
+    return std::string("DISPLAY=") + (x11 ? x11 : "");
+}
+
 Window::Window() : native_(std::make_unique<Native>()) {}
 
 Window::~Window() = default;
@@ -46,6 +55,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error)
             *error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    // SDL falls back to an invisible offscreen driver when the named display cannot be reached;
+    // a player would get a window nobody sees and a run that never ends.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const std::string_view current = driver ? driver : "";
+    if (!(asked && *asked) && current != "x11" && current != "wayland") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error)
+            *error = "cannot reach the display " + DisplayName() + " (SDL found only its '" +
+                     std::string(current) + "' video driver)";
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window());
