@@ -33,10 +33,14 @@ bool GameSession::Start(const platform::Screen& screen, std::string* error) {
         platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
 
     std::error_code ec;
-    std::filesystem::create_directories(options_.dataDir, ec);
-    if (ec) {
-        *error = "cannot create the data folder " + options_.dataDir.string() + ": " + ec.message();
-        return false;
+    for (const std::filesystem::path& folder : {options_.dataDir, options_.logFile.parent_path()}) {
+        if (folder.empty())
+            continue;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            *error = "cannot create the folder " + folder.string() + ": " + ec.message();
+            return false;
+        }
     }
     if (!platform::Log::OpenFile(options_.logFile.string())) {
         *error = "cannot open the log file " + options_.logFile.string();

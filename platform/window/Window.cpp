@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/QuietStderr.h"
+#include "platform/window/AppIcon.h"
 
 namespace platform {
 
@@ -25,6 +27,20 @@ struct Window::Native {
             SDL_Quit();
     }
 };
+
+namespace {
+
+void SetIcon(SDL_Window* window) {
+    gfx::Image icon = DrawAppIcon(64);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
 
 bool Window::DisplayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
@@ -52,7 +68,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     };
     // SIGINT and SIGTERM are the runner's: they end the run after the frame, not as a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    bool started = false;
+    {
+        QuietStderr quiet;  // SDL's probes print their own complaints; the error says it once
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (!started) {
         if (error)
             *error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
@@ -97,6 +118,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
                                      width, height, flags);
     if (!native.window)
         return fail("cannot open the window");
+    SetIcon(native.window);
     native.context = SDL_GL_CreateContext(native.window);
     if (!native.context)
         return fail("cannot make an OpenGL 3.3 core context");

@@ -261,17 +261,20 @@ TEST_F(App, EachRunDrawsItsOwnSeedAndASeedRepeatsItsRun) {
     EXPECT_EQ(replay.Store(), first.Store());
 }
 
-TEST(AppDefaults, WithoutOptionsARunIsHeadlessForTenSecondsInXdgDataHome) {
-    TempDir xdg, output;
+TEST(AppDefaults, WithoutOptionsARunIsHeadlessForTenSecondsSavingInXdgDataAndLoggingInXdgState) {
+    TempDir xdg, state, output;
     // No display in the environment: no window.
-    const RunResult run =
-        Process({"--content", testing_support::GameContent().string()}, output.path(),
-                {{"XDG_DATA_HOME", xdg.path().string()}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}})
-            .Wait();
+    const RunResult run = Process({"--content", testing_support::GameContent().string()}, output.path(),
+                                  {{"XDG_DATA_HOME", xdg.path().string()},
+                                   {"XDG_STATE_HOME", state.path().string()},
+                                   {"DISPLAY", ""},
+                                   {"WAYLAND_DISPLAY", ""}})
+                              .Wait();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("  frames: 600\n"), std::string::npos) << run.out;
     EXPECT_TRUE(fs::exists(xdg.path() / "paintcrew" / "save.db"));
-    const std::string log = ReadFile(xdg.path() / "paintcrew" / "paintcrew.log");
+    EXPECT_FALSE(fs::exists(xdg.path() / "paintcrew" / "paintcrew.log"));
+    const std::string log = ReadFile(state.path() / "paintcrew" / "paintcrew.log");
     EXPECT_NE(log.find("[app] no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless"),
               std::string::npos)
         << log;
