@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gameloop/MoneyLedger.h"
-#include "tests/support/ProcessRun.h"
+#include "tests/support/PaintcrewProcess.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
