@@ -138,6 +138,8 @@ void AutoplayBot::Play() {
     }
 
     platform::SceneObject* player = world.FindWithTag("Player");
+    if (!player && errand_ == Errand::Truck && report_.boardedAt < 0.0)
+        report_.boardedAt = engine_.time().Now();  // gone into the truck
     if (!player) {
         input.SetJoystick(glm::vec2(0.0f));
         return;
@@ -371,6 +373,8 @@ void AutoplayBot::ReadOffer() {
     if (!upgrade)
         return;
     offerSeen_ = true;
+    if (report_.offerSeenAt < 0.0)
+        report_.offerSeenAt = engine_.time().Now();
     // The offer's labels: the price is the one that is a plain number.
     platform::SceneObject* panel =
         upgrade->object().parent() ? upgrade->object().parent()->parent() : nullptr;

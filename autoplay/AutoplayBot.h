@@ -34,6 +34,8 @@ struct AutoplayReport {
     int zonesEntered = 0;        // purchase zones walked into to pay
     int upgradeTaps = 0;         // taps on an offer's upgrade button
     int truckRides = 0;          // walks onto the truck's job pad
+    double offerSeenAt = -1.0;   // game seconds when an upgrade offer was first seen open
+    double boardedAt = -1.0;     // game seconds when the painter first climbed into the truck
     std::string Describe() const;
 };
 

@@ -33,14 +33,14 @@ TEST(MoneyUnderKills, EveryCoinIsAccountedForAfterEachKill) {
     const PriceBook book = PriceBook::FromContent(testing_support::GameContent());
     ASSERT_GE(book.zonePrice.size(), 7u) << "the base's purchase zones";
     TempDir data, output;
-    const std::vector<std::string> common{"--content",  testing_support::GameContent().string(),
-                                          "--data-dir", data.path().string(),
-                                          "--headless"};
+    const std::vector<std::string> common{"--content", testing_support::GameContent().string(), "--data-dir",
+                                          data.path().string(), "--headless"};
     // A player back at the base with money to spend, as after a few jobs.
     {
         std::vector<std::string> args = common;
-        args.insert(args.end(), {"--set", "pastZero=1", "--set", "level=4", "--set", R"(PLAYER_balance="2500")",
-                                 "--set", R"(PLAYER_earned="2500")", "--frames", "1"});
+        args.insert(args.end(),
+                    {"--set", "pastZero=1", "--set", "level=4", "--set", R"(PLAYER_balance="2500")", "--set",
+                     R"(PLAYER_earned="2500")", "--frames", "1"});
         ASSERT_EQ(Process(args, output.path()).Wait().exitCode, 0);
     }
     std::mt19937 random(20261224);

@@ -76,7 +76,8 @@ PriceBook PriceBook::FromContent(const fs::path& content) {
             EachObject(root, content, [&](const json& object) {
                 if (const auto transaction = Component(object, "Transaction", content);
                     transaction && !transaction->value("resetOnLoad", false))
-                    book.zonePrice[transaction->value("transactionID", "")] = transaction->value("totalPrice", 0);
+                    book.zonePrice[transaction->value("transactionID", "")] =
+                        transaction->value("totalPrice", 0);
                 // The offer panels charge the prices of their own level tables.
                 for (const auto& [type, table] : {std::pair{"UpgradePlayerUI", "playerLevels"},
                                                   std::pair{"UpgradeWorkerUI", "workerLevels"}}) {
@@ -98,7 +99,8 @@ Ledger PriceBook::Read(const json& store) const {
     } else {
         ledger.balance = 0;
     }
-    ledger.earned = store.contains("PLAYER_earned") ? ParseMoney(store["PLAYER_earned"]) : std::optional<std::int64_t>(0);
+    ledger.earned =
+        store.contains("PLAYER_earned") ? ParseMoney(store["PLAYER_earned"]) : std::optional<std::int64_t>(0);
     if (!ledger.earned)
         ledger.problem = "PLAYER_earned is " + store["PLAYER_earned"].dump();
     for (const auto& [id, price] : zonePrice) {
@@ -116,9 +118,11 @@ Ledger PriceBook::Read(const json& store) const {
 }
 
 std::string Ledger::Describe() const {
-    auto text = [](const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : std::string("?"); };
-    std::string line = "balance " + text(balance) + " + zones " + std::to_string(paidIntoZones) + " + upgrades " +
-                       std::to_string(upgradesPaid) + " vs earned " + text(earned);
+    auto text = [](const std::optional<std::int64_t>& v) {
+        return v ? std::to_string(*v) : std::string("?");
+    };
+    std::string line = "balance " + text(balance) + " + zones " + std::to_string(paidIntoZones) +
+                       " + upgrades " + std::to_string(upgradesPaid) + " vs earned " + text(earned);
     if (!problem.empty())
         line += " (" + problem + ")";
     return line;
