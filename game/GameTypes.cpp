@@ -46,7 +46,7 @@
 #include "game/unlocks/UpgradeBaseBehavior.h"
 #include "game/unlocks/UpgradePlayerAreaBehavior.h"
 #include "game/unlocks/WaterInteract.h"
-
+#include "game/workers/WorkerLevel.h"
 #include "platform/content/Content.h"
 #include "platform/scene/TypeInfo.h"
 
@@ -69,6 +69,7 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<Player>();
     types.Register<PlayerLevel>();
     types.Register<PlayerLevelCanvas>();
+    types.Register<WorkerLevel>();
     types.Register<HouseOwner>();
     types.Register<FixedCamFollow>();
     types.Register<CamFollow>();

@@ -1,6 +1,6 @@
 #pragma once
-// The paintcrew binary run as a user or a script runs it: a child process with its output in
-// files, waited for with a deadline, and what it printed (the summary, the dumped store).
+// The paintcrew binary run as a child process, as a user or a script runs it: its arguments, its
+// environment, its output in files, a bounded wait. Tests define PAINTCREW_BINARY.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -23,7 +23,9 @@ extern char** environ;
 
 namespace testing_support {
 
-inline std::string ReadFile(const std::filesystem::path& file) {
+namespace fs = std::filesystem;
+
+inline std::string ReadFile(const fs::path& file) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
@@ -59,7 +61,7 @@ struct RunResult {
 // test's own variables (an empty value unsets one).
 class Process {
 public:
-    Process(const std::vector<std::string>& args, const std::filesystem::path& dir,
+    Process(const std::vector<std::string>& args, const fs::path& dir,
             const std::map<std::string, std::string>& environment = {})
         : out_(dir / "stdout.txt"), err_(dir / "stderr.txt") {
         std::vector<std::string> argv{PAINTCREW_BINARY};
@@ -118,7 +120,7 @@ public:
     }
 
 private:
-    std::filesystem::path out_, err_;
+    fs::path out_, err_;
     pid_t pid_ = -1;
 };
 
