@@ -169,8 +169,9 @@ TEST(JobStarter, MissingPiecesCutTheSequenceShort) {
     for (const Case& c : {Case{{false, true}, false, 0.0}, Case{{true, false}, true, 2.6}}) {
         TestEngine t(FlowContent());
         HandOff scene(t, c.parts);
+        const platform::Handle<platform::SceneObject> painter(&scene.player->object());
         const Timeline timeline = RunHandOff(t, scene, 4.0);
-        EXPECT_FALSE(scene.player->object().activeSelf());
+        EXPECT_TRUE(!painter || !painter->activeSelf());  // boarded, or gone with the scene
         EXPECT_EQ(timeline.loads, c.loads ? 1 : 0);
         EXPECT_FALSE(timeline.fadeStarted);
         if (c.loads) {
