@@ -2,6 +2,12 @@
 
 #include "game/camera/CamFollow.h"
 #include "game/camera/FixedCamFollow.h"
+#include "game/economy/ResetAllTransactions.h"
+#include "game/economy/Transaction.h"
+#include "game/economy/TransactionCanvas.h"
+#include "game/economy/TransactionInteraction.h"
+#include "game/economy/Wallet.h"
+#include "game/economy/WalletTest.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/input/GestureHandler.h"
@@ -82,6 +88,12 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<UIStoredSettingButton>();
     types.Register<UIScaleFromTo>();
     types.Register<WavingText>();
+    types.Register<Wallet>();
+    types.Register<WalletTest>();
+    types.Register<Transaction>();
+    types.Register<TransactionCanvas>();
+    types.Register<ResetAllTransactions>();
+    types.Register<TransactionInteraction>();
 }
 
 }  // namespace game
