@@ -35,7 +35,8 @@ void Transaction::OnFirstActive() {
 
 void Transaction::CheckTransactionState() {
     remainingPrice = ReadStoredInt(store(), RemainingPriceKey(), totalPrice);
-    state = ReadStoredInt(store(), StateKey(), 0) == 1 ? TransactionState::PURCHASED : TransactionState::AVAILABLE;
+    state = ReadStoredInt(store(), StateKey(), 0) == 1 ? TransactionState::PURCHASED
+                                                       : TransactionState::AVAILABLE;
 }
 
 void Transaction::SaveTransactionState() {

@@ -97,9 +97,9 @@ void Wallet::KeepUnreadableAside(const std::string& key) {
         saved.SetFloat(aside, number);
         shown = "the fraction " + std::to_string(number);
     }
-    platform::Log::Error("[economy] the stored balance under \"" + key + "\" is not a whole number of money: " +
-                         shown + "; kept it under \"" + aside + "\" and started from " +
-                         FormatBigNumber(balance));
+    platform::Log::Error("[economy] the stored balance under \"" + key +
+                         "\" is not a whole number of money: " + shown + "; kept it under \"" + aside +
+                         "\" and started from " + FormatBigNumber(balance));
 }
 
 bool Wallet::Credit(std::int64_t amount) {
@@ -121,7 +121,8 @@ bool Wallet::MakeTransaction(int amount, Transaction* account) {
         return false;
     if (balance < amount) {
         if (isPlayerWallet) {
-            if (Player* painter = player.get(); painter && painter->DisplayStatusMessage("Not enough money", false))
+            if (Player* painter = player.get();
+                painter && painter->DisplayStatusMessage("Not enough money", false))
                 Essentials::Vibrate(HapticTypes::Failure);
         }
         return false;
