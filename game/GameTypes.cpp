@@ -1,5 +1,13 @@
+#include "game/GameTypes.h"
+
 #include "game/camera/CamFollow.h"
 #include "game/camera/FixedCamFollow.h"
+#include "game/economy/ResetAllTransactions.h"
+#include "game/economy/Transaction.h"
+#include "game/economy/TransactionCanvas.h"
+#include "game/economy/TransactionInteraction.h"
+#include "game/economy/Wallet.h"
+#include "game/economy/WalletTest.h"
 #include "game/flow/BezierFollower.h"
 #include "game/flow/FadeMaster.h"
 #include "game/flow/GameManager.h"
@@ -102,6 +110,12 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<UpgradePlayerAreaBehavior>();
     types.Register<HintBehaviour>();
     types.Register<WaterInteract>();
+    types.Register<Wallet>();
+    types.Register<WalletTest>();
+    types.Register<Transaction>();
+    types.Register<TransactionCanvas>();
+    types.Register<ResetAllTransactions>();
+    types.Register<TransactionInteraction>();
 }
 
 }  // namespace game

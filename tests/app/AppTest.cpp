@@ -29,6 +29,38 @@ using testing_support::ReadFile;
 using testing_support::RunResult;
 using testing_support::TempDir;
 
+// What the first job pays in all, read from its content: every wall's reward and the owner's.
+long long FirstJobRewards() {
+    const fs::path content = PAINTCREW_CONTENT_DIR;
+    const nlohmann::json scene = nlohmann::json::parse(ReadFile(content / "scenes" / "FirstJob.json"));
+    const nlohmann::json owner = nlohmann::json::parse(ReadFile(content / "templates" / "HouseOwner.json"));
+    long long total = 0;
+    const auto walk = [&](const auto& self, const nlohmann::json& value) -> void {
+        if (value.is_object()) {
+            if (value.contains("completeReward"))
+                total += value["completeReward"].get<long long>();
+            if (value.value("template", "") == "HouseOwner") {
+                long long reward = 0;
+                for (const nlohmann::json& component : owner["components"]) {
+                    if (component.value("type", "") == "HouseOwner")
+                        reward = component.value("reward", 0LL);
+                }
+                for (const nlohmann::json& change : value.value("components", nlohmann::json::array())) {
+                    if (change.value("type", "") == "HouseOwner")
+                        reward = change.value("reward", reward);
+                }
+                total += reward;
+            }
+        }
+        if (value.is_structured()) {
+            for (const nlohmann::json& item : value)
+                self(self, item);
+        }
+    };
+    walk(walk, scene);
+    return total;
+}
+
 // A run on the game's content with its own data folder.
 class App : public ::testing::Test {
 protected:
@@ -203,6 +235,8 @@ TEST_F(App, AutoplayWinsTheFirstJobFromAFreshStart) {
     const nlohmann::json store = run.Store();
     EXPECT_EQ(store.value("pastZero", -1), 1) << store;
     EXPECT_EQ(store.value("level", -1), 2) << store;
+    // Every wall's reward and the owner's reach the wallet, and nothing else does.
+    EXPECT_EQ(store.value("PLAYER_balance", std::string("none")), std::to_string(FirstJobRewards())) << store;
 }
 
 TEST_F(App, SigtermStopsAfterTheCurrentFrameAndExitsZero) {
