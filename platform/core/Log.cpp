@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 struct LogState {
+    LogLevel level = LogLevel::Info;
     LogLevel consoleLevel = LogLevel::Info;
     std::ofstream file;
     std::vector<LogCapture*> captures;
@@ -23,6 +24,8 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug";
         case LogLevel::Info:
             return "info";
         case LogLevel::Warning:
@@ -35,6 +38,9 @@ const char* LevelName(LogLevel level) {
 
 }  // namespace
 
+void Log::Debug(std::string_view text) {
+    Write(LogLevel::Debug, text);
+}
 void Log::Info(std::string_view text) {
     Write(LogLevel::Info, text);
 }
@@ -47,17 +53,21 @@ void Log::Error(std::string_view text) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
+    for (LogCapture* capture : s.captures)
+        capture->lines_.push_back({level, std::string(text)});
+    if (level < s.level)
+        return;
     if (level >= s.consoleLevel) {
-        std::ostream& out = level == LogLevel::Info ? std::cout : std::cerr;
-        out << (level == LogLevel::Info ? "" : LevelName(level)) << (level == LogLevel::Info ? "" : ": ")
-            << text << '\n';
+        const bool plain = level == LogLevel::Info || level == LogLevel::Debug;
+        std::ostream& out = plain ? std::cout : std::cerr;
+        if (level != LogLevel::Info)
+            out << LevelName(level) << ": ";
+        out << text << '\n';
     }
     if (s.file.is_open()) {
         s.file << LevelName(level) << ": " << text << '\n';
         s.file.flush();
     }
-    for (LogCapture* capture : s.captures)
-        capture->lines_.push_back({level, std::string(text)});
 }
 
 bool Log::OpenFile(const std::string& path) {
@@ -69,6 +79,19 @@ bool Log::OpenFile(const std::string& path) {
 
 void Log::CloseFile() {
     State().file.close();
+}
+
+void Log::SetLevel(LogLevel level) {
+    State().level = level;
+}
+
+LogLevel Log::level() {
+    return State().level;
+}
+
+bool Log::Enabled(LogLevel level) {
+    const LogState& s = State();
+    return level >= s.level || !s.captures.empty();
 }
 
 void Log::SetConsoleLevel(LogLevel level) {
