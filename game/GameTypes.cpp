@@ -7,6 +7,7 @@
 #include "game/input/GestureHandler.h"
 #include "game/input/InputHandler.h"
 #include "game/painting/HouseOwner.h"
+#include "game/painting/IKDirector.h"
 #include "game/painting/PaintMaterialBank.h"
 #include "game/painting/PaintPalette.h"
 #include "game/painting/PaintTank.h"
@@ -62,6 +63,7 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<PlayerLevelCanvas>();
     types.Register<WorkerLevel>();
     types.Register<HouseOwner>();
+    types.Register<IKDirector>();
     types.Register<FixedCamFollow>();
     types.Register<CamFollow>();
     types.Register<InputHandler>();
