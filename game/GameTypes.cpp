@@ -38,6 +38,8 @@
 #include "game/ui/UISwipeToStart.h"
 #include "game/ui/WavingText.h"
 #include "game/ui/WorldPosCanvasText.h"
+#include "game/workers/AIMovement.h"
+#include "game/workers/WorkerAI.h"
 #include "game/workers/WorkerLevel.h"
 #include "platform/content/Content.h"
 #include "platform/scene/TypeInfo.h"
@@ -62,6 +64,8 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<PlayerLevel>();
     types.Register<PlayerLevelCanvas>();
     types.Register<WorkerLevel>();
+    types.Register<WorkerAI>();
+    types.Register<AIMovement>();
     types.Register<HouseOwner>();
     types.Register<IKDirector>();
     types.Register<FixedCamFollow>();
