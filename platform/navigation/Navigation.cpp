@@ -14,6 +14,7 @@
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavSceneShapes.h"
 #include "platform/navigation/NavShape.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 
@@ -187,6 +188,20 @@ bool Navigation::NearestPoint(const glm::vec3& point, float range, glm::vec3* on
     if (onMesh)
         *onMesh = found;
     return true;
+}
+
+void Navigation::NoteColliderChange(const Collider& collider) {
+    if (rebuildRequested_ || collider.isTrigger)
+        return;
+    const std::optional<NavBuildSettings>& settings = engine_.content().navigation();
+    if (!settings)
+        return;
+    const int layer = collider.object().layer();
+    if (!settings->walkable.Contains(layer) && !settings->obstacles.Contains(layer))
+        return;
+    if (collider.attachedRigidBody())
+        return;
+    RequestRebuild();
 }
 
 void Navigation::StepAgents(float deltaTime) {
