@@ -58,7 +58,16 @@ constexpr double kZonePatience = 2.5;
 constexpr double kZoneRest = 20.0;
 // Close enough to the middle of a zone or station to stand still.
 constexpr float kArrived = 0.35f;
+constexpr double kLookRound = 1.0;
 constexpr std::int64_t kNoPrice = std::numeric_limits<std::int64_t>::max();
+
+// Zones share their template's names: the path of names tells them apart.
+std::string PathOf(const platform::SceneObject& object) {
+    std::string path = object.name();
+    for (const platform::SceneObject* at = object.parent(); at; at = at->parent())
+        path = at->name() + "/" + path;
+    return path;
+}
 
 // The number a label shows ("1250", "1,250", "$ 40"); none without digits.
 std::optional<std::int64_t> NumberIn(std::string_view text) {
@@ -138,8 +147,14 @@ void AutoplayBot::Play() {
     }
 
     platform::SceneObject* player = world.FindWithTag("Player");
-    if (!player && errand_ == Errand::Truck && report_.boardedAt < 0.0)
-        report_.boardedAt = engine_.time().Now();  // gone into the truck
+    if (!player && errand_ == Errand::Truck && !boarded_) {
+        boarded_ = true;  // gone into the truck
+        ++report_.truckRides;
+        if (report_.boardedAt < 0.0)
+            report_.boardedAt = engine_.time().Now();
+    }
+    if (player)
+        boarded_ = false;
     if (!player) {
         input.SetJoystick(glm::vec2(0.0f));
         return;
@@ -411,7 +426,7 @@ void AutoplayBot::PlayBase(const glm::vec3& position) {
     for (platform::SceneObject* station : engine_.world().FindAllWithTag("InteractableArea")) {
         if (station == pad || !station->activeInHierarchy())
             continue;
-        const auto known = stationPrice_.find(station->name());
+        const auto known = stationPrice_.find(PathOf(*station));
         if (known == stationPrice_.end())
             consider(0);  // never looked at: worth a look
         else if (known->second != kNoPrice)
@@ -445,6 +460,9 @@ void AutoplayBot::PlayBase(const glm::vec3& position) {
             errand_ = Errand::None;
         }
     }
+    // On the way to the truck, a look round now and then: prices show up as the zones get ready.
+    if (errand_ == Errand::Truck && now - errandProgressAt_ > kLookRound)
+        errand_ = Errand::None;
     if (errand_ == Errand::None)
         ChooseErrand(position, money);
     target = errandTarget_.get();
@@ -475,7 +493,7 @@ void AutoplayBot::ChooseErrand(const glm::vec3& position, std::int64_t money) {
         const std::optional<std::int64_t> price = ShownPrice(*zone);
         if (!price || *price > money)
             continue;
-        const auto gaveUp = zoneGaveUp_.find(zone->name());
+        const auto gaveUp = zoneGaveUp_.find(PathOf(*zone));
         if (gaveUp != zoneGaveUp_.end() && now - gaveUp->second < kZoneRest)
             continue;
         choice = nearest(choice, zone);
@@ -491,10 +509,10 @@ void AutoplayBot::ChooseErrand(const glm::vec3& position, std::int64_t money) {
         for (platform::SceneObject* station : engine_.world().FindAllWithTag("InteractableArea")) {
             if (station == pad || !station->activeInHierarchy())
                 continue;
-            const auto checked = stationChecked_.find(station->name());
+            const auto checked = stationChecked_.find(PathOf(*station));
             if (checked != stationChecked_.end() && checked->second == money)
                 continue;
-            const auto known = stationPrice_.find(station->name());
+            const auto known = stationPrice_.find(PathOf(*station));
             if (known != stationPrice_.end() && known->second > money)
                 continue;
             choice = nearest(choice, station);
@@ -504,11 +522,10 @@ void AutoplayBot::ChooseErrand(const glm::vec3& position, std::int64_t money) {
         } else if (pad) {
             errand_ = Errand::Truck;
             choice = pad;
-            ++report_.truckRides;
         }
     }
     errandTarget_ = platform::Handle<platform::SceneObject>(choice);
-    errandName_ = choice ? choice->name() : std::string();
+    errandName_ = choice ? PathOf(*choice) : std::string();
 }
 
 void AutoplayBot::WatchForReward() {

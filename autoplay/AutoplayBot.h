@@ -97,15 +97,16 @@ private:
     // The base, remembered across visits as a person remembers prices.
     bool seenBase_ = false;
     std::optional<std::int64_t> cheapestInBase_;
-    std::map<std::string, std::int64_t> stationPrice_;    // by station name: the offer's price last seen
-    std::map<std::string, std::int64_t> stationChecked_;  // by station name: the money when last looked at
-    std::map<std::string, double> zoneGaveUp_;            // by zone name: when paying there got nowhere
+    std::map<std::string, std::int64_t> stationPrice_;    // by station path: the offer's price last seen
+    std::map<std::string, std::int64_t> stationChecked_;  // by station path: the money when last looked at
+    std::map<std::string, double> zoneGaveUp_;            // by zone path: when paying there got nowhere
     Errand errand_ = Errand::None;
     platform::Handle<platform::SceneObject> errandTarget_;
     std::string errandName_;
     std::int64_t errandPrice_ = -1;
     double errandProgressAt_ = 0.0;  // when the price last went down, or the errand began
     bool offerSeen_ = false;         // the station's offer opened during this errand
+    bool boarded_ = false;           // the painter is in the truck
 };
 
 }  // namespace autoplay

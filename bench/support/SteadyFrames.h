@@ -3,9 +3,12 @@
 // of tests/support/alloc must be linked in).
 
 #include <cstdint>
+#include <cstdio>
+#include <string_view>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/ResultReporter.h"
 #include "platform/engine/Engine.h"
 #include "tests/support/alloc/CountingAllocator.h"
 
@@ -25,6 +28,21 @@ inline void TimeSteadyFrames(benchmark::State& state, platform::Engine& engine, 
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+// Says which benchmarks named with `prefix` allocated in a steady frame; true if any did.
+inline bool ReportSteadyAllocations(const ResultReporter& reporter, std::string_view prefix) {
+    bool allocated = false;
+    for (const auto& [name, result] : reporter.results) {
+        if (name.starts_with(prefix) && result.Counter("allocs_per_frame") > 0.0) {
+            std::printf("%s: a steady frame allocated %.3f times on average (it must not allocate)\n",
+                        name.c_str(), result.Counter("allocs_per_frame"));
+            allocated = true;
+        }
+    }
+    if (!allocated)
+        std::printf("steady frames allocated nothing\n");
+    return allocated;
 }
 
 }  // namespace bench_support

@@ -1,0 +1,103 @@
+// The cost of a frame in the base with everything bought (every purchase zone, the three
+// workers at work, three pipes filling buckets, the enlarged yard) against the same base with
+// nothing bought, on the game's own content and in one run. A steady frame must not allocate:
+// the run exits 1 if one did.
+//
+//   Base/NothingBought    a new player's base: the zones wait, one pipe pours.
+//   Base/EverythingBought every zone bought, three workers hired: they walk and fetch paint.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/support/ResultReporter.h"
+#include "bench/support/SteadyFrames.h"
+#include "game/GameTypes.h"
+#include "game/economy/Transaction.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+#include "tests/support/alloc/CountingAllocator.h"
+
+namespace {
+
+constexpr int kBaseScene = 1;
+constexpr float kFrame = 1.0f / 60.0f;
+// Long enough for the workers to be on their rounds and the pipes to have filled their stacks.
+constexpr int kWarmUpFrames = 60 * 20;
+
+std::unique_ptr<platform::Engine> MakeEngine() {
+    platform::EngineConfig config;
+    config.contentDir = PAINTCREW_GAME_CONTENT;  // dataDir stays empty: the store is in memory
+    std::string error;
+    auto engine = platform::Engine::Create(config, game::RegisterGameTypes, &error);
+    if (!engine) {
+        std::fprintf(stderr, "base_bench: the engine did not start on %s: %s\n", PAINTCREW_GAME_CONTENT,
+                     error.c_str());
+        std::exit(1);
+    }
+    return engine;
+}
+
+void LoadBase(platform::Engine& engine) {
+    if (!engine.scenes().LoadNow(kBaseScene)) {
+        std::fprintf(stderr, "base_bench: the base did not load\n");
+        std::exit(1);
+    }
+}
+
+void Base_NothingBought(benchmark::State& state) {
+    auto engine = MakeEngine();
+    LoadBase(*engine);
+    bench_support::TimeSteadyFrames(state, *engine, kFrame, kWarmUpFrames);
+}
+
+void Base_EverythingBought(benchmark::State& state) {
+    auto engine = MakeEngine();
+    // Load once to learn the zones, store them bought, and load again as a later visit does.
+    LoadBase(*engine);
+    engine->RunFrame(kFrame);
+    int zones = 0;
+    for (game::Transaction* zone : engine->world().FindAll<game::Transaction>()) {
+        engine->store().SetInt(zone->transactionID + "_remainingPrice", 0);
+        engine->store().SetInt(zone->transactionID + "_state", 1);
+        ++zones;
+    }
+    for (const char* worker : {"Worker1", "Worker2", "Worker3"})
+        engine->store().SetInt(std::string(worker) + "_level", 0);
+    LoadBase(*engine);
+    // Zones inside the enlarged yard appear once it is; a second pass finds them too.
+    engine->RunFrame(kFrame);
+    for (game::Transaction* zone : engine->world().FindAll<game::Transaction>()) {
+        engine->store().SetInt(zone->transactionID + "_remainingPrice", 0);
+        engine->store().SetInt(zone->transactionID + "_state", 1);
+    }
+    LoadBase(*engine);
+    state.counters["zones"] = zones;
+    bench_support::TimeSteadyFrames(state, *engine, kFrame, kWarmUpFrames);
+}
+
+BENCHMARK(Base_NothingBought)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Base_EverythingBought)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench_support::ResultReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n");
+    bench_support::PrintRatio(reporter, "base frame with everything bought vs. with nothing bought:",
+                              "Base_EverythingBought", "Base_NothingBought");
+    return bench_support::ReportSteadyAllocations(reporter, "Base_") ? 1 : 0;
+}
