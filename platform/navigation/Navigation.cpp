@@ -15,6 +15,7 @@
 #include "platform/navigation/NavSceneShapes.h"
 #include "platform/navigation/NavShape.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 
@@ -199,8 +200,14 @@ void Navigation::NoteColliderChange(const Collider& collider) {
     const int layer = collider.object().layer();
     if (!settings->walkable.Contains(layer) && !settings->obstacles.Contains(layer))
         return;
-    if (collider.attachedRigidBody())
-        return;
+    // A body moves its colliders: they are no floor or obstacle. Asked of the objects rather than
+    // of the physics world, which a body being destroyed (or not yet joined) has left.
+    for (const SceneObject* at = &collider.object(); at; at = at->parent()) {
+        for (const auto& component : at->components()) {
+            if (dynamic_cast<const RigidBody*>(component.get()))
+                return;
+        }
+    }
     RequestRebuild();
 }
 
