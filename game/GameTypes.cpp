@@ -43,6 +43,12 @@
 #include "game/ui/UISwipeToStart.h"
 #include "game/ui/WavingText.h"
 #include "game/ui/WorldPosCanvasText.h"
+#include "game/unlocks/AreaInteraction.h"
+#include "game/unlocks/Interactable.h"
+#include "game/unlocks/InteractableArea.h"
+#include "game/unlocks/UpgradeAreaBehavior.h"
+#include "game/unlocks/UpgradePlayerUI.h"
+#include "game/unlocks/UpgradeWorkerUI.h"
 #include "game/workers/WorkerLevel.h"
 #include "platform/content/Content.h"
 #include "platform/scene/TypeInfo.h"
@@ -94,6 +100,12 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<TransactionCanvas>();
     types.Register<ResetAllTransactions>();
     types.Register<TransactionInteraction>();
+    types.Register<Interactable>();
+    types.Register<InteractableArea>();
+    types.Register<AreaInteraction>();
+    types.Register<UpgradeAreaBehavior>();
+    types.Register<UpgradePlayerUI>();
+    types.Register<UpgradeWorkerUI>();
 }
 
 }  // namespace game
