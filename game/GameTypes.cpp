@@ -47,13 +47,19 @@
 #include "game/ui/UISwipeToStart.h"
 #include "game/ui/WavingText.h"
 #include "game/ui/WorldPosCanvasText.h"
+#include "game/unlocks/AreaInteraction.h"
 #include "game/unlocks/BuildPipeBehaviour.h"
 #include "game/unlocks/BuiltPipeBehaviour.h"
 #include "game/unlocks/HintBehaviour.h"
 #include "game/unlocks/HireWorkerBehavior.h"
+#include "game/unlocks/Interactable.h"
+#include "game/unlocks/InteractableArea.h"
 #include "game/unlocks/PurchasableBehavior.h"
+#include "game/unlocks/UpgradeAreaBehavior.h"
 #include "game/unlocks/UpgradeBaseBehavior.h"
 #include "game/unlocks/UpgradePlayerAreaBehavior.h"
+#include "game/unlocks/UpgradePlayerUI.h"
+#include "game/unlocks/UpgradeWorkerUI.h"
 #include "game/unlocks/WaterInteract.h"
 #include "game/workers/AIMovement.h"
 #include "game/workers/WorkerAI.h"
@@ -122,6 +128,12 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<TransactionCanvas>();
     types.Register<ResetAllTransactions>();
     types.Register<TransactionInteraction>();
+    types.Register<Interactable>();
+    types.Register<InteractableArea>();
+    types.Register<AreaInteraction>();
+    types.Register<UpgradeAreaBehavior>();
+    types.Register<UpgradePlayerUI>();
+    types.Register<UpgradeWorkerUI>();
 }
 
 }  // namespace game
