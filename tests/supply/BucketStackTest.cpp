@@ -96,7 +96,8 @@ TEST_F(BucketStackTest, ALaneMovesBackUpToItsFirstGapAndTheBucketsBehindItStay) 
         const char* name;
         bool takeMiddle;  // lane [A, taken, C] instead of [A, B, empty]
     };
-    for (const Case c : {Case{"lane with a free back slot", false}, Case{"lane with a gap in the middle", true}}) {
+    for (const Case c :
+         {Case{"lane with a free back slot", false}, Case{"lane with a gap in the middle", true}}) {
         SCOPED_TRACE(c.name);
         BucketStack& stack = MakeStack(3, 1);
         SceneObject& a = Bucket("A");
@@ -120,8 +121,8 @@ TEST_F(BucketStackTest, ALaneMovesBackUpToItsFirstGapAndTheBucketsBehindItStay) 
         if (c.takeMiddle) {
             EXPECT_EQ(stack.Occupant(0, 1), cBucket);
             EXPECT_EQ(stack.Occupant(0, 2), &b) << "behind the gap nothing moves";
-            EXPECT_NEAR(glm::distance(b.position(), stack.CalculatePosition(0, 2) + glm::vec3(0, 0.5f, 0)), 0.0f,
-                        1e-5f);
+            EXPECT_NEAR(glm::distance(b.position(), stack.CalculatePosition(0, 2) + glm::vec3(0, 0.5f, 0)),
+                        0.0f, 1e-5f);
         } else {
             EXPECT_EQ(stack.Occupant(0, 1), &a);
             EXPECT_EQ(stack.Occupant(0, 2), &b);
@@ -129,8 +130,9 @@ TEST_F(BucketStackTest, ALaneMovesBackUpToItsFirstGapAndTheBucketsBehindItStay) 
         for (int r = 0; r < 3; ++r) {
             SceneObject* occupant = stack.Occupant(0, r);
             ASSERT_NE(occupant, nullptr);
-            EXPECT_NEAR(glm::distance(occupant->position(), stack.CalculatePosition(0, r) + glm::vec3(0, 0.5f, 0)),
-                        0.0f, 1e-5f)
+            EXPECT_NEAR(
+                glm::distance(occupant->position(), stack.CalculatePosition(0, r) + glm::vec3(0, 0.5f, 0)),
+                0.0f, 1e-5f)
                 << r;
         }
         for (SceneObject* object : {&a, &b, &d, cBucket})

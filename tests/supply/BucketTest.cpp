@@ -66,8 +66,8 @@ TEST_F(BucketTest, TheTriggerGivesAShareOfTheTankAndACollisionTheBucketsPaint) {
         e.Frame(kStep);
 
         const bool solidFillable = std::string_view(c.bucket) == "SolidFillable";
-        platform::SceneObject* object =
-            e.world().Instantiate(LoadTemplate(e, solidFillable ? "FillableBucket" : c.bucket), {0, 0.5f, 0}, kNoTurn);
+        platform::SceneObject* object = e.world().Instantiate(
+            LoadTemplate(e, solidFillable ? "FillableBucket" : c.bucket), {0, 0.5f, 0}, kNoTurn);
         if (solidFillable)
             object->GetComponent<platform::BoxCollider>()->isTrigger = false;
         auto* bucket = object->GetComponent<CollectiblePaint>();

@@ -35,8 +35,8 @@ inline platform::TemplateRef LoadTemplate(testing_support::TestEngine& t, const 
 }
 
 // A painter standing at `position` (its capsule from there up 1.8), floating, with an empty tank.
-inline game::Painter& MakePainter(testing_support::TestEngine& t, const std::string& tag, const glm::vec3& position,
-                                  float capacity = 10.0f) {
+inline game::Painter& MakePainter(testing_support::TestEngine& t, const std::string& tag,
+                                  const glm::vec3& position, float capacity = 10.0f) {
     platform::SceneObject& object = t.world().CreateObject(tag.empty() ? "Someone" : tag);
     if (!tag.empty())
         object.SetTag(tag);
@@ -53,7 +53,8 @@ inline game::Painter& MakePainter(testing_support::TestEngine& t, const std::str
     return *painter;
 }
 
-inline game::PaintMaterialBank& MakeBank(testing_support::TestEngine& t, const painting_test::Palettes& palettes) {
+inline game::PaintMaterialBank& MakeBank(testing_support::TestEngine& t,
+                                         const painting_test::Palettes& palettes) {
     auto* bank = t.world().CreateObject("Paint Materials").AddComponent<game::PaintMaterialBank>();
     bank->palettes = palettes.Refs();
     return *bank;
