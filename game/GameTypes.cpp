@@ -45,6 +45,7 @@
 #include "game/ui/UISwipeToStart.h"
 #include "game/ui/WavingText.h"
 #include "game/ui/WorldPosCanvasText.h"
+#include "game/workers/WorkerLevel.h"
 #include "platform/content/Content.h"
 #include "platform/scene/TypeInfo.h"
 
@@ -67,6 +68,7 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<Player>();
     types.Register<PlayerLevel>();
     types.Register<PlayerLevelCanvas>();
+    types.Register<WorkerLevel>();
     types.Register<HouseOwner>();
     types.Register<CollectiblePaint>();
     types.Register<FillableCollectiblePaint>();
