@@ -60,7 +60,8 @@ void FallingPaint::OnPhysicsStep() {
 }
 
 float FallingPaint::GetCurrentMaxScale() const {
-    return scaleY0_ * YDif / beginYDif;
+    // Landing on the ground gives exactly the full length.
+    return scaleY0_ * (YDif / beginYDif);
 }
 
 bool FallingPaint::CastPour(platform::RayHit& hit) const {
