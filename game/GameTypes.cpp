@@ -29,8 +29,16 @@
 #include "game/painting/Wall.h"
 #include "game/painting/WallMaster.h"
 #include "game/painting/ZeroWallMaster.h"
+#include "game/services/ParticleManager.h"
+#include "game/services/PooledObject.h"
+#include "game/services/PoolingExample.h"
 #include "game/services/SoundModule.h"
 #include "game/services/VibrationHandler.h"
+#include "game/supply/BucketStack.h"
+#include "game/supply/CollectiblePaint.h"
+#include "game/supply/DroppingFillerLiquid.h"
+#include "game/supply/DroppingLiquid.h"
+#include "game/supply/FillableCollectiblePaint.h"
 #include "game/ui/CanvasHandler.h"
 #include "game/ui/CanvasMessageText.h"
 #include "game/ui/CollectibleBehavior.h"
@@ -91,6 +99,14 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<AIMovement>();
     types.Register<HouseOwner>();
     types.Register<IKDirector>();
+    types.Register<CollectiblePaint>();
+    types.Register<FillableCollectiblePaint>();
+    types.Register<BucketStack>();
+    types.Register<DroppingFillerLiquid>();
+    types.Register<DroppingLiquid>();
+    types.Register<ParticleManager>();
+    types.Register<PooledObject>();
+    types.Register<PoolingExample>();
     types.Register<FixedCamFollow>();
     types.Register<CamFollow>();
     types.Register<InputHandler>();

@@ -7,6 +7,8 @@
 #include "game/painting/Painter.h"
 #include "game/painting/ScenePresence.h"
 #include "game/painting/WallMaster.h"
+#include "game/supply/CollectiblePaint.h"
+#include "game/supply/DroppingFillerLiquid.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/TypeInfo.h"
@@ -51,14 +53,16 @@ PaintColor PaintMaterialBank::ChooseStoredColor() {
 void PaintMaterialBank::FindAndAdjust() {
     for (Painter* painter : FindPresent<Painter>(world()))
         painter->SetColor(paintColor0);
-    // The bucket fillers join here: each DroppingFillerLiquid takes SetColor(paintColor0).
+    for (DroppingFillerLiquid* filler : FindPresent<DroppingFillerLiquid>(world()))
+        filler->SetColor(paintColor0);
     bool first = true;
     for (WallMaster* master : FindPresent<WallMaster>(world())) {
         master->paintColor =
             first ? paintColor0 : static_cast<PaintColor>(platform::Random::Range(0, kColorsForExtraHouses));
         first = false;
     }
-    // The buckets join here: each CollectiblePaint takes SetColor(paintColor0).
+    for (CollectiblePaint* bucket : FindPresent<CollectiblePaint>(world()))
+        bucket->SetColor(paintColor0);
 }
 
 const PaintPalette* PaintMaterialBank::PaletteOf(PaintColor color) const {

@@ -48,6 +48,7 @@ Engine::Engine(const EngineConfig& config, std::unique_ptr<PersistentStore> stor
       physics_(std::make_unique<PhysicsWorld>()),
       navigation_(std::make_unique<Navigation>(*this)),
       world_(std::make_unique<World>(*this)),
+      pool_(std::make_unique<ObjectPool>(*world_)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     time_.SetFixedDeltaTime(config.physicsStep);
 }

@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/pool/ObjectPool.h"
 #include "platform/scene/World.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/tween/Tweens.h"
@@ -67,6 +68,7 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     UiSystem& ui() { return ui_; }
     Navigation& navigation() { return *navigation_; }
+    ObjectPool& pool() { return *pool_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
     const EngineConfig& config() const { return config_; }
@@ -97,6 +99,7 @@ private:
 
     std::unique_ptr<Navigation> navigation_;  // before world_: agents leave it as the world goes
     std::unique_ptr<World> world_;
+    std::unique_ptr<ObjectPool> pool_;  // after world_: holds handles to its objects only
     std::unique_ptr<SceneManager> scenes_;
     std::function<void(Engine&)> inputFeeder_;
     bool inFrameWork_ = false;

@@ -110,12 +110,7 @@ void World::Activate(SceneObject& object) {
         if (component.enabled_ && !component.running_)
             StartRunning(component);
     }
-    const std::vector<SceneObject*> children = object.children_;
-    for (SceneObject* child : children) {
-        if (!object.activeInHierarchy_)
-            return;
-        child->RefreshActiveInHierarchy(true);
-    }
+    RefreshChildren(object, true);
 }
 
 void World::Deactivate(SceneObject& object) {
@@ -125,9 +120,21 @@ void World::Deactivate(SceneObject& object) {
         StopRunning(component);
         scheduler_.StopRoutines(component);  // routines end with their object's activity
     }
-    const std::vector<SceneObject*> children = object.children_;
-    for (SceneObject* child : children)
-        child->RefreshActiveInHierarchy(false);
+    RefreshChildren(object, false);
+}
+
+void World::RefreshChildren(SceneObject& object, bool parentActive) {
+    // Hooks may reparent children: walk the list as it was, kept in a shared scratch list (used
+    // as a stack by the nested calls) so that switching objects on and off allocates nothing.
+    const std::size_t start = childScratch_.size();
+    childScratch_.insert(childScratch_.end(), object.children_.begin(), object.children_.end());
+    const std::size_t end = childScratch_.size();
+    for (std::size_t i = start; i < end; ++i) {
+        if (parentActive && !object.activeInHierarchy_)
+            break;  // a hook switched the object off again
+        childScratch_[i]->RefreshActiveInHierarchy(parentActive);
+    }
+    childScratch_.resize(start);
 }
 
 void World::StartRunning(Component& component) {

@@ -85,6 +85,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> StageCopy(const TemplateRef& what, SceneObject* parent);
     void Activate(SceneObject& object);    // object became active in the hierarchy
     void Deactivate(SceneObject& object);  // object stopped being active in the hierarchy
+    void RefreshChildren(SceneObject& object, bool parentActive);
     void StartRunning(Component& component);
     void StopRunning(Component& component);
     void MarkForDestroy(SceneObject& object);
@@ -103,6 +104,7 @@ private:
     std::vector<Handle<Component>> firstActive_;  // waiting for OnFirstActive
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
+    std::vector<SceneObject*> childScratch_;
     bool hooksChanged_ = false;
 };
 

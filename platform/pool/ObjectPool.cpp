@@ -1,0 +1,134 @@
+#include "platform/pool/ObjectPool.h"
+
+#include <algorithm>
+
+#include "platform/core/Assert.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+
+namespace platform {
+
+namespace {
+
+// Copies that died with their scene leave only empty handles behind.
+void ForgetGone(std::vector<Handle<SceneObject>>& copies) {
+    std::erase_if(copies, [](const Handle<SceneObject>& copy) { return !copy || copy->IsBeingDestroyed(); });
+}
+
+}  // namespace
+
+ObjectPool::ObjectPool(World& world) : world_(world) {}
+
+ObjectPool::Stock& ObjectPool::StockOf(const TemplateRef& what) {
+    PC_ASSERT(what != nullptr, "The pool spawns templates: check that the template field is set in content.");
+    for (Stock& stock : stocks_) {
+        if (stock.what == what)
+            return stock;
+    }
+    stocks_.push_back(Stock{what, {}, {}});
+    return stocks_.back();
+}
+
+const ObjectPool::Stock* ObjectPool::FindStock(const TemplateRef& what) const {
+    for (const Stock& stock : stocks_) {
+        if (stock.what == what)
+            return &stock;
+    }
+    return nullptr;
+}
+
+SceneObject* ObjectPool::Spawn(const TemplateRef& what, const glm::vec3& position, const glm::quat& rotation,
+                               SceneObject* parent) {
+    Stock& stock = StockOf(what);
+    SceneObject* copy = nullptr;
+    while (!stock.waiting.empty() && !copy) {
+        SceneObject* candidate = stock.waiting.back().get();
+        stock.waiting.pop_back();
+        if (candidate && !candidate->IsBeingDestroyed())
+            copy = candidate;
+    }
+    if (copy) {
+        copy->SetParent(parent, false);
+        copy->SetPositionAndRotation(position, rotation);
+        copy->SetActive(true);
+    } else {
+        copy = world_.Instantiate(what, position, rotation, parent);
+    }
+    ForgetGone(stock.out);
+    stock.out.emplace_back(copy);
+    return copy;
+}
+
+void ObjectPool::Preload(const TemplateRef& what, int count, SceneObject* parent) {
+    Stock& stock = StockOf(what);
+    ForgetGone(stock.waiting);
+    while (static_cast<int>(stock.waiting.size()) < count) {
+        SceneObject* copy = world_.Instantiate(what, parent);
+        copy->SetActive(false);
+        stock.waiting.emplace_back(copy);
+    }
+}
+
+bool ObjectPool::Recycle(SceneObject& object) {
+    if (object.IsBeingDestroyed())
+        return false;
+    for (Stock& stock : stocks_) {
+        const auto found = std::find(stock.out.begin(), stock.out.end(), &object);
+        if (found == stock.out.end())
+            continue;
+        stock.out.erase(found);
+        object.SetActive(false);
+        stock.waiting.emplace_back(&object);
+        return true;
+    }
+    return false;
+}
+
+void ObjectPool::RecycleAll(const TemplateRef& what) {
+    Stock* stock = nullptr;
+    for (Stock& candidate : stocks_) {
+        if (candidate.what == what)
+            stock = &candidate;
+    }
+    if (!stock)
+        return;
+    // Switching a copy off may run hooks that recycle more: take them one at a time.
+    while (!stock->out.empty()) {
+        const Handle<SceneObject> copy = stock->out.back();
+        stock->out.pop_back();
+        if (!copy || copy->IsBeingDestroyed())
+            continue;
+        copy->SetActive(false);
+        stock->waiting.push_back(copy);
+    }
+}
+
+void ObjectPool::Spawned(const TemplateRef& what, std::vector<SceneObject*>& out) const {
+    out.clear();
+    if (const Stock* stock = FindStock(what)) {
+        for (const Handle<SceneObject>& copy : stock->out) {
+            if (copy && !copy->IsBeingDestroyed())
+                out.push_back(copy.get());
+        }
+    }
+}
+
+std::size_t ObjectPool::SpawnedCount(const TemplateRef& what) const {
+    const Stock* stock = FindStock(what);
+    if (!stock)
+        return 0;
+    return static_cast<std::size_t>(std::count_if(stock->out.begin(), stock->out.end(), [](const auto& copy) {
+        return copy && !copy->IsBeingDestroyed();
+    }));
+}
+
+std::size_t ObjectPool::WaitingCount(const TemplateRef& what) const {
+    const Stock* stock = FindStock(what);
+    if (!stock)
+        return 0;
+    return static_cast<std::size_t>(
+        std::count_if(stock->waiting.begin(), stock->waiting.end(),
+                      [](const auto& copy) { return copy && !copy->IsBeingDestroyed(); }));
+}
+
+}  // namespace platform
