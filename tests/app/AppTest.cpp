@@ -1,10 +1,7 @@
 // The paintcrew binary, run as a user or a script runs it: options, the store across runs, the
 // boot route, the summary, and how it fails.
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -18,113 +15,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/AppProcess.h"
 #include "tests/support/TestEngine.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Process;
+using testing_support::ReadFile;
+using testing_support::RunResult;
 using testing_support::TempDir;
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-
-    // The last line of stdout, where --dump-store puts the JSON.
-    nlohmann::json Store() const {
-        std::string text = out;
-        while (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        return nlohmann::json::parse(text.substr(text.rfind('\n') + 1), nullptr, false);
-    }
-    // "FirstJob (build index 2)" for each "scene loaded:" line, in order.
-    std::vector<std::string> ScenesLoaded() const {
-        std::vector<std::string> scenes;
-        std::istringstream lines(out);
-        const std::string marker = "  scene loaded: ";
-        for (std::string line; std::getline(lines, line);) {
-            if (line.starts_with(marker))
-                scenes.push_back(line.substr(marker.size()));
-        }
-        return scenes;
-    }
-};
-
-// The binary with stdout and stderr going to files in `dir`, and `environment` overriding the
-// test's own variables (an empty value unsets one).
-class Process {
-public:
-    Process(const std::vector<std::string>& args, const fs::path& dir,
-            const std::map<std::string, std::string>& environment = {})
-        : out_(dir / "stdout.txt"), err_(dir / "stderr.txt") {
-        std::vector<std::string> argv{PAINTCREW_BINARY};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<std::string> env;
-        for (char** at = environ; *at; ++at) {
-            const std::string entry = *at;
-            if (!environment.contains(entry.substr(0, entry.find('='))))
-                env.push_back(entry);
-        }
-        for (const auto& [name, value] : environment) {
-            if (!value.empty())
-                env.push_back(name + "=" + value);
-        }
-        std::vector<char*> argvPointers, envPointers;
-        for (std::string& arg : argv)
-            argvPointers.push_back(arg.data());
-        for (std::string& entry : env)
-            envPointers.push_back(entry.data());
-        argvPointers.push_back(nullptr);
-        envPointers.push_back(nullptr);
-
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int out = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
-                ::_exit(127);
-            ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
-            ::_exit(127);
-        }
-    }
-
-    void Signal(int signal) const { ::kill(pid_, signal); }
-
-    // Waits up to `timeout`; a process still running then is killed and reported as exit -1.
-    RunResult Wait(std::chrono::seconds timeout = std::chrono::seconds(60)) {
-        RunResult result;
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        int status = 0;
-        while (::waitpid(pid_, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, &status, 0);
-                ADD_FAILURE() << "paintcrew did not end in time";
-                status = -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (status != -1)
-            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = ReadFile(out_);
-        result.err = ReadFile(err_);
-        return result;
-    }
-
-private:
-    fs::path out_, err_;
-    pid_t pid_ = -1;
-};
 
 // A run on the game's content with its own data folder.
 class App : public ::testing::Test {
@@ -224,6 +124,8 @@ TEST_F(App, BadOptionsAndFilesStopTheRunWithAMessage) {
         {{"--set", "name=Bob"}, 2, {"name", "quote text"}},
         {{"--screen", "540"}, 2, {"--screen"}},
         {{"--seed", "-3"}, 2, {"--seed"}},
+        {{"--wins", "0"}, 2, {"--wins", "'0'"}},
+        {{"--via-boot"}, 2, {"--via-boot", "--scene"}},
         {{"--no-such-option"}, 2, {"--no-such-option"}},
         {{"--input", "/nonexistent"}, 1, {"paintcrew: ", "/nonexistent"}},
         {{"--input", badInput.string()}, 1, {"paintcrew: ", "bad-input.json", "event 1", "touch.phase"}},
@@ -286,16 +188,19 @@ TEST_F(App, PlaysScriptedInputFrameByFrame) {
 }
 
 // The whole first job through the joystick and taps alone: start, paint every wall, get paid by
-// the owner, win, and continue to the next job. 80 s of game time is about twice what it takes.
+// the owner, win; --wins ends the run there (the painting jobs' end-to-end test goes on to the
+// next job). 80 s of game time is about twice what it takes.
 TEST_F(App, AutoplayWinsTheFirstJobFromAFreshStart) {
-    const RunResult run = Run({"--autoplay", "--frames", "4800", "--seed", "7", "--dump-store"});
+    const RunResult run =
+        Run({"--autoplay", "--frames", "4800", "--wins", "1", "--seed", "7", "--dump-store"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("  levels won: 1, failed: 0\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  stopped by: levels won\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  level won: FirstJob (build index 2) after "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("walls painted 8 of 8"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("reward handed over at"), std::string::npos) << run.out;
     EXPECT_EQ(run.ScenesLoaded(),
-              (std::vector<std::string>{"Boot (build index 0)", "FirstJob (build index 2)",
-                                        "Job1 (build index 3)"}));
+              (std::vector<std::string>{"Boot (build index 0)", "FirstJob (build index 2)"}));
     const nlohmann::json store = run.Store();
     EXPECT_EQ(store.value("pastZero", -1), 1) << store;
     EXPECT_EQ(store.value("level", -1), 2) << store;

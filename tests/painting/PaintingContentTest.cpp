@@ -25,12 +25,6 @@ using testing_support::TestEngine;
 
 namespace {
 
-testing_support::TestEngineOptions Game() {
-    testing_support::TestEngineOptions options;
-    options.content = testing_support::GameContent();
-    return options;
-}
-
 template <class T>
 const T* Load(TestEngine& t, const std::string& name) {
     std::vector<platform::ContentError> errors;
@@ -41,7 +35,7 @@ const T* Load(TestEngine& t, const std::string& name) {
 }
 
 TEST(PaintingContent, EveryColourHasAPaletteWithTheShadersItsUsersExpect) {
-    TestEngine t(Game());
+    TestEngine t(testing_support::GameContentOptions());
     for (const auto& [name, colour] : EnumNames(game::PaintColor{})) {
         const game::PaintPalette* palette = Load<game::PaintPalette>(t, "palettes/" + std::string(name));
         ASSERT_NE(palette, nullptr) << name;
@@ -59,7 +53,7 @@ TEST(PaintingContent, EveryColourHasAPaletteWithTheShadersItsUsersExpect) {
 }
 
 TEST(PaintingContent, PlayerLevelsGrowAndCostMoreEachLevel) {
-    TestEngine t(Game());
+    TestEngine t(testing_support::GameContentOptions());
     const game::PlayerLevel* previous = nullptr;
     for (int index = 1; index <= 5; ++index) {
         const auto* level = Load<game::PlayerLevel>(t, "levels/player/Level" + std::to_string(index));
@@ -85,7 +79,7 @@ platform::TemplateRef Template(TestEngine& t, const std::string& name) {
 }
 
 TEST(PaintingContent, TheWallTemplateTakesTheHousesColourAndFillsUpwards) {
-    TestEngine t(Game());
+    TestEngine t(testing_support::GameContentOptions());
     auto* bank = t.world().CreateObject("Bank").AddComponent<game::PaintMaterialBank>();
     for (const auto& [name, colour] : EnumNames(game::PaintColor{}))
         bank->palettes.emplace_back(Load<game::PaintPalette>(t, "palettes/" + std::string(name)));
@@ -121,7 +115,7 @@ TEST(PaintingContent, TheWallTemplateTakesTheHousesColourAndFillsUpwards) {
 }
 
 TEST(PaintingContent, ThePlayerPainterTemplateComesReadyToSteerAndPaint) {
-    TestEngine t(Game());
+    TestEngine t(testing_support::GameContentOptions());
     t->store().SetInt("Player_level", 1);
     const platform::TemplateRef playerTemplate = Template(t, "PlayerPainter");
     ASSERT_TRUE(playerTemplate);
@@ -148,7 +142,7 @@ TEST(PaintingContent, ThePlayerPainterTemplateComesReadyToSteerAndPaint) {
 }
 
 TEST(PaintingContent, TheHouseOwnerTemplateLoads) {
-    TestEngine t(Game());
+    TestEngine t(testing_support::GameContentOptions());
     const platform::TemplateRef ownerTemplate = Template(t, "HouseOwner");
     ASSERT_TRUE(ownerTemplate);
     platform::SceneObject* object = t.world().Instantiate(ownerTemplate);
