@@ -1,7 +1,10 @@
 // The paintcrew binary, run as a user or a script runs it: options, the store across runs, the
 // boot route, the summary, and how it fails.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -15,7 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/support/AppProcess.h"
+#include "tests/support/PaintcrewProcess.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -221,17 +224,62 @@ TEST_F(App, SigtermStopsAfterTheCurrentFrameAndExitsZero) {
     EXPECT_NE(ReadFile(log).find("[app] stopped by SIGTERM"), std::string::npos);
 }
 
-TEST(AppDefaults, WithoutOptionsARunIsHeadlessForTenSecondsInXdgDataHome) {
-    TempDir xdg, output;
+TEST_F(App, ADisplayThatCannotBeReachedFailsPointingAtHeadless) {
+    // No server answers on this display number, so SDL could only fall back to an invisible window.
+    const RunResult run = Process({"--content", testing_support::GameContent().string(), "--data-dir",
+                                   data_.path().string(), "--frames", "5"},
+                                  output_.path(), {{"DISPLAY", ":32123"}, {"WAYLAND_DISPLAY", ""}})
+                              .Wait(std::chrono::seconds(30));
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.err.find("cannot reach the display DISPLAY=:32123"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("run summary"), std::string::npos) << run.out;
+}
+
+TEST_F(App, EachRunDrawsItsOwnSeedAndASeedRepeatsItsRun) {
+    auto seedOf = [](const RunResult& run) {
+        const std::string marker = "  seed: ";
+        const std::size_t at = run.out.find(marker);
+        return at == std::string::npos
+                   ? std::string()
+                   : run.out.substr(at + marker.size(), run.out.find('\n', at) - at - marker.size());
+    };
+    auto fresh = [this](std::vector<std::string> extra) {
+        TempDir data;
+        std::vector<std::string> args = {"--content",  testing_support::GameContent().string(),
+                                         "--data-dir", data.path().string(),
+                                         "--headless", "--frames",
+                                         "2",          "--dump-store"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Process(args, output_.path()).Wait();
+    };
+    const RunResult first = fresh({});
+    const RunResult second = fresh({});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    ASSERT_FALSE(seedOf(first).empty()) << first.out;
+    EXPECT_NE(seedOf(first), seedOf(second));
+    // The printed seed replays the first run's draws.
+    const RunResult replay = fresh({"--seed", seedOf(first)});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(seedOf(replay), seedOf(first));
+    EXPECT_EQ(replay.Store(), first.Store());
+}
+
+TEST(AppDefaults, WithoutOptionsARunIsHeadlessForTenSecondsSavingInXdgDataAndLoggingInXdgState) {
+    TempDir xdg, state, output;
     // No display in the environment: no window.
-    const RunResult run =
-        Process({"--content", testing_support::GameContent().string()}, output.path(),
-                {{"XDG_DATA_HOME", xdg.path().string()}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}})
-            .Wait();
+    const RunResult run = Process({"--content", testing_support::GameContent().string()}, output.path(),
+                                  {{"XDG_DATA_HOME", xdg.path().string()},
+                                   {"XDG_STATE_HOME", state.path().string()},
+                                   {"DISPLAY", ""},
+                                   {"WAYLAND_DISPLAY", ""}})
+                              .Wait();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("  frames: 600\n"), std::string::npos) << run.out;
     EXPECT_TRUE(fs::exists(xdg.path() / "paintcrew" / "save.db"));
-    const std::string log = ReadFile(xdg.path() / "paintcrew" / "paintcrew.log");
+    EXPECT_FALSE(fs::exists(xdg.path() / "paintcrew" / "paintcrew.log"));
+    const std::string log = ReadFile(state.path() / "paintcrew" / "paintcrew.log");
     EXPECT_NE(log.find("[app] no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless"),
               std::string::npos)
         << log;

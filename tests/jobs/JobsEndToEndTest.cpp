@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/AppProcess.h"
+#include "tests/support/PaintcrewProcess.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
