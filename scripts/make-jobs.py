@@ -286,10 +286,10 @@ def l_house():
     walls = ring("Wall", outline, 0, 2.2, 4.8, BOTH_KINDS)
     scenery = [
         ground("LawnDark"),
-        yard("Paving", (0, 1.5), (19, 16), "Paving"),
+        yard("Paving", (0, 1.5), (19, 16), "Flagstones"),
         yard("Road", (0, -16), (90, 6), "Asphalt"),
         yard("Road Line", (0, -16), (90, 0.25), "RoadLine"),
-        yard("Drive", (-3.5, -9.5), (3, 7), "Paving"),
+        yard("Drive", (-3.5, -9.5), (3, 7), "Flagstones"),
         box("Hedge 1", (-12.5, 0.6, 2), (1.2, 1.2, 16), "Hedge", layer="Block"),
         box("Hedge 2", (12.5, 0.6, 5.5), (1.2, 1.2, 9), "Hedge", layer="Block"),
         box("Hedge 3", (0, 0.6, 12.5), (26, 1.2, 1.2), "Hedge", layer="Block"),
@@ -372,8 +372,8 @@ def two_storey():
     ]
     scenery = [
         ground("Snow"),
-        yard("Shovelled", (0, 0), (16, 15), "Paving"),
-        yard("Path", (0, -11), (2.4, 7), "Paving"),
+        yard("Shovelled", (0, 0), (16, 15), "Flagstones"),
+        yard("Path", (0, -11), (2.4, 7), "Flagstones"),
         place("PineTree", "Pine 1", (-10, -6)),
         place("PineTree", "Pine 2", (-11.5, 3), 0, (1.2, 1.3, 1.2)),
         place("PineTree", "Pine 3", (10.5, 7)),
