@@ -53,6 +53,10 @@ int WindowRunner::Run() {
             stoppedBy = "window closed";
             break;
         }
+        if (session.WonEnough()) {
+            stoppedBy = "levels won";
+            break;
+        }
     }
     if (const int signal = StopRequested()) {
         stoppedBy = SignalName(signal);

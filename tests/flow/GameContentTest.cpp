@@ -18,23 +18,8 @@ using testing_support::TestEngineOptions;
 
 namespace {
 
-TestEngineOptions Game() {
-    TestEngineOptions options;
-    options.content = testing_support::GameContent();
-    return options;
-}
-
-std::string Errors(const platform::LogCapture& log) {
-    std::string text;
-    for (const platform::LogLine& line : log.Lines()) {
-        if (line.level == platform::LogLevel::Error)
-            text += line.text + "\n";
-    }
-    return text;
-}
-
 TEST(GameContent, TheBuildListHasTheBootBaseFirstJobAndOneJobPerLoopingLevel) {
-    TestEngine t(Game());
+    TestEngine t(testing_support::GameContentOptions());
     ASSERT_GE(t->content().SceneCount(), 4);
     EXPECT_EQ(t->content().SceneName(0), "Boot");
     EXPECT_EQ(t->content().SceneName(1), "Base");
@@ -46,20 +31,20 @@ TEST(GameContent, TheBuildListHasTheBootBaseFirstJobAndOneJobPerLoopingLevel) {
 }
 
 TEST(GameContent, EverySceneLoadsAndRunsWithoutErrors) {
-    const int count = TestEngine(Game())->content().SceneCount();
+    const int count = TestEngine(testing_support::GameContentOptions())->content().SceneCount();
     for (int index = 0; index < count; ++index) {
-        TestEngine t(Game());
+        TestEngine t(testing_support::GameContentOptions());
         platform::LogCapture log;
-        ASSERT_TRUE(t->scenes().LoadNow(index)) << Errors(log);
+        ASSERT_TRUE(t->scenes().LoadNow(index)) << testing_support::ErrorLines(log);
         t.Frames(5);
-        EXPECT_EQ(Errors(log), "") << "scene " << index;
+        EXPECT_EQ(testing_support::ErrorLines(log), "") << "scene " << index;
     }
 }
 
 TEST(GameContent, EveryLevelSceneHoldsItsGameManagerFeedbackServicesAndMainCamera) {
-    const int count = TestEngine(Game())->content().SceneCount();
+    const int count = TestEngine(testing_support::GameContentOptions())->content().SceneCount();
     for (int index = 1; index < count; ++index) {
-        TestEngine t(Game());
+        TestEngine t(testing_support::GameContentOptions());
         ASSERT_TRUE(t->scenes().LoadNow(index));
         const std::string scene = t->content().SceneName(index);
         EXPECT_EQ(t.world().FindAll<game::GameManager>().size(), 1u) << scene;
@@ -81,7 +66,7 @@ struct LaunchCase {
 class GameLaunch : public ::testing::TestWithParam<LaunchCase> {};
 
 TEST_P(GameLaunch, FromTheBootSceneGoesToTheFirstJobOrTheBase) {
-    TestEngine t(Game());
+    TestEngine t(testing_support::GameContentOptions());
     if (GetParam().pastZero)
         t->store().SetInt("pastZero", 1);
     ASSERT_TRUE(t->scenes().LoadNow(0));

@@ -26,12 +26,6 @@ using testing_support::TestEngine;
 
 namespace {
 
-testing_support::TestEngineOptions Game() {
-    testing_support::TestEngineOptions options;
-    options.content = testing_support::GameContent();
-    return options;
-}
-
 template <class T>
 const T* Load(TestEngine& t, const std::string& name) {
     std::vector<platform::ContentError> errors;
@@ -42,7 +36,7 @@ const T* Load(TestEngine& t, const std::string& name) {
 }
 
 TEST(PaintingContent, EveryColourHasAPaletteWithTheShadersItsUsersExpect) {
-    TestEngine t(Game());
+    TestEngine t(testing_support::GameContentOptions());
     for (const auto& [name, colour] : EnumNames(game::PaintColor{})) {
         const game::PaintPalette* palette = Load<game::PaintPalette>(t, "palettes/" + std::string(name));
         ASSERT_NE(palette, nullptr) << name;
@@ -60,7 +54,7 @@ TEST(PaintingContent, EveryColourHasAPaletteWithTheShadersItsUsersExpect) {
 }
 
 TEST(PaintingContent, PlayerLevelsGrowAndCostMoreEachLevel) {
-    TestEngine t(Game());
+    TestEngine t(testing_support::GameContentOptions());
     const game::PlayerLevel* previous = nullptr;
     for (int index = 1; index <= 5; ++index) {
         const auto* level = Load<game::PlayerLevel>(t, "levels/player/Level" + std::to_string(index));
@@ -86,7 +80,7 @@ platform::TemplateRef Template(TestEngine& t, const std::string& name) {
 }
 
 TEST(PaintingContent, TheWallTemplateTakesTheHousesColourAndFillsUpwards) {
-    TestEngine t(Game());
+    TestEngine t(testing_support::GameContentOptions());
     auto* bank = t.world().CreateObject("Bank").AddComponent<game::PaintMaterialBank>();
     for (const auto& [name, colour] : EnumNames(game::PaintColor{}))
         bank->palettes.emplace_back(Load<game::PaintPalette>(t, "palettes/" + std::string(name)));
@@ -122,7 +116,7 @@ TEST(PaintingContent, TheWallTemplateTakesTheHousesColourAndFillsUpwards) {
 }
 
 TEST(PaintingContent, ThePlayerPainterTemplateComesReadyToSteerAndPaint) {
-    TestEngine t(Game());
+    TestEngine t(testing_support::GameContentOptions());
     t->store().SetInt("Player_level", 1);
     const platform::TemplateRef playerTemplate = Template(t, "PlayerPainter");
     ASSERT_TRUE(playerTemplate);
@@ -155,7 +149,7 @@ TEST(PaintingContent, ThePlayerPainterTemplateComesReadyToSteerAndPaint) {
 }
 
 TEST(PaintingContent, TheHouseOwnerTemplateLoads) {
-    TestEngine t(Game());
+    TestEngine t(testing_support::GameContentOptions());
     const platform::TemplateRef ownerTemplate = Template(t, "HouseOwner");
     ASSERT_TRUE(ownerTemplate);
     platform::SceneObject* object = t.world().Instantiate(ownerTemplate);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 
 namespace testing_support {
@@ -35,6 +36,11 @@ struct TestEngineOptions {
     // Test-only component and asset types, registered after the game's.
     std::function<void(platform::ContentTypes&)> extraTypes;
 };
+
+// The options of an engine on the game's real content.
+TestEngineOptions GameContentOptions();
+// The error lines a capture holds, one a line: empty when there were none.
+std::string ErrorLines(const platform::LogCapture& log);
 
 class TestEngine {
 public:
