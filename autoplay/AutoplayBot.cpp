@@ -61,8 +61,6 @@ constexpr double kReaction = 1.0;
 // it then leaves that zone alone (unless its money changes).
 constexpr double kZonePatience = 2.5;
 constexpr double kZoneRest = 20.0;
-// Close enough to the middle of a zone or station to stand still.
-constexpr float kArrived = 0.35f;
 constexpr double kLookRound = 1.0;
 constexpr std::int64_t kNoPrice = std::numeric_limits<std::int64_t>::max();
 
