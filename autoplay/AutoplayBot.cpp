@@ -14,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -108,6 +109,15 @@ std::optional<std::int64_t> ShownPrice(const platform::SceneObject& zone) {
     platform::Text* label =
         ShownLabel(zone, [](const platform::Text& text) { return NumberIn(text.text).has_value(); });
     return label ? NumberIn(label->text) : std::nullopt;
+}
+
+// On a screen canvas rather than a world one.
+bool OnScreen(const platform::SceneObject& object) {
+    for (const platform::SceneObject* at = &object; at; at = at->parent()) {
+        if (const platform::Canvas* canvas = at->GetComponent<platform::Canvas>())
+            return canvas->renderMode == platform::CanvasMode::ScreenSpace;
+    }
+    return false;
 }
 
 bool SameLetters(std::string_view a, std::string_view b) {
@@ -310,7 +320,10 @@ bool AutoplayBot::Tap() {
             button = offer;
             upgrade = true;
         } else if (FindLabel("upgrade")) {
-            button = FindButton("close");
+            for (std::string_view close : {"later", "close", "x"}) {
+                if ((button = FindButton(close)))
+                    break;
+            }
         }
         ReadOffer();
     }
@@ -365,11 +378,12 @@ platform::SceneObject* AutoplayBot::FindButton(std::string_view label) const {
     return nullptr;
 }
 
-// A label on screen that reads `label`, on a button or not (the offer's upgrade button shows
-// even when it cannot be pressed).
-platform::Text* AutoplayBot::FindLabel(std::string_view label) const {
+// A label that reads `label`: of the screen's interface, on a button or not (the offer's upgrade
+// button shows even when it cannot be pressed), or else one floating in the world.
+platform::Text* AutoplayBot::FindLabel(std::string_view label, bool onScreen) const {
     for (platform::Text* text : engine_.world().FindAll<platform::Text>()) {
-        if (text->object().activeInHierarchy() && SameLetters(text->text, label))
+        if (text->object().activeInHierarchy() && SameLetters(text->text, label) &&
+            OnScreen(text->object()) == onScreen)
             return text;
     }
     return nullptr;
@@ -388,7 +402,7 @@ std::optional<std::int64_t> AutoplayBot::Money() const {
 
 // The pad behind the truck that a painter stands on to ride to the next job.
 platform::SceneObject* AutoplayBot::JobPad() const {
-    platform::Text* label = FindLabel("next job");
+    platform::Text* label = FindLabel("next job", false);
     for (platform::SceneObject* at = label ? &label->object() : nullptr; at; at = at->parent()) {
         if (platform::Collider* trigger = at->GetComponent<platform::Collider>();
             trigger && trigger->isTrigger)

@@ -75,7 +75,7 @@ private:
     bool Tap();
     bool ShowsText(std::string_view text) const;
     platform::SceneObject* FindButton(std::string_view label) const;
-    platform::Text* FindLabel(std::string_view label) const;
+    platform::Text* FindLabel(std::string_view label, bool onScreen = true) const;
     platform::SceneObject* JobPad() const;
 
     platform::Engine& engine_;

@@ -48,6 +48,8 @@ void ResetAllTransactions::ResetTransactions() {
         }
     }
     store().SetString(std::string(kPlayerBalanceKey), "0");
+    // Starting over starts the lifetime earnings over too, so the save still adds up.
+    store().SetString(std::string(kPlayerEarnedKey), "0");
 }
 
 void ResetAllTransactions::ResetZeroReset() {

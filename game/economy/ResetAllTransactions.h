@@ -24,6 +24,7 @@ public:
     static void Describe(platform::TypeBuilder<ResetAllTransactions>& type);
 
     static constexpr std::string_view kPlayerBalanceKey = "PLAYER_balance";
+    static constexpr std::string_view kPlayerEarnedKey = "PLAYER_earned";
     static constexpr std::string_view kRemainingSuffix = "_remainingPrice";
     static constexpr std::string_view kStateSuffix = "_state";
 

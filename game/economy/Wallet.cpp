@@ -50,6 +50,7 @@ void Wallet::OnFirstActive() {
     if (heldBeforeReady_ != 0) {
         const std::int64_t held = heldBeforeReady_;
         heldBeforeReady_ = 0;
+        platform::PersistentStore::WriteGroup together(store());
         if (Credit(held)) {
             totalEarned = static_cast<int>(std::clamp<std::int64_t>(held, std::numeric_limits<int>::min(),
                                                                     std::numeric_limits<int>::max()));
@@ -110,7 +111,18 @@ bool Wallet::Credit(std::int64_t amount) {
         return false;
     }
     balance = sum;
+    RecordEarned(amount);
     return true;
+}
+
+void Wallet::RecordEarned(std::int64_t amount) {
+    const std::string key = EarnedKey();
+    const std::int64_t before = ParseBalance(store().GetString(key, "0")).value_or(0);
+    std::int64_t after = 0;
+    if (__builtin_add_overflow(before, amount, &after))
+        after =
+            amount > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    store().SetString(key, FormatBigNumber(after));
 }
 
 bool Wallet::MakeTransaction(int amount, Transaction* account) {
@@ -152,6 +164,8 @@ void Wallet::GetMoney(int amount) {
         heldBeforeReady_ = held;
         return;
     }
+    // The balance and the lifetime earnings land in one commit.
+    platform::PersistentStore::WriteGroup together(store());
     if (!Credit(amount))
         return;
     int earned = 0;

@@ -45,6 +45,9 @@ public:
     void SaveCurrentWallet();
 
     std::string BalanceKey() const { return walletID + "_balance"; }
+    // Every coin the wallet was ever paid, as decimal text: balance, zones paid and upgrades
+    // bought add up to it, which is how a save can be audited.
+    std::string EarnedKey() const { return walletID + "_earned"; }
     // Money that arrived before the balance was loaded; it is added once it is.
     std::int64_t heldBeforeReady() const { return heldBeforeReady_; }
 
@@ -60,6 +63,7 @@ private:
     void UpdatePlayerWallet();
     // Adds to the balance unless the sum would leave the 64-bit range; false when refused.
     bool Credit(std::int64_t amount);
+    void RecordEarned(std::int64_t amount);
     void KeepUnreadableAside(const std::string& key);
 
     platform::Handle<Player> player;

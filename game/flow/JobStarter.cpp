@@ -11,6 +11,7 @@ namespace game {
 
 void JobStarter::Describe(platform::TypeBuilder<JobStarter>& type) {
     type.Field("player", &JobStarter::player)
+        .Field("workers", &JobStarter::workers)
         .Operation("StartJob", &JobStarter::StartJob)
         .Operation("ActivateTruck", &JobStarter::ActivateTruck)
         .Operation("FadeOut", &JobStarter::FadeOut)
@@ -32,6 +33,8 @@ void JobStarter::StartJob() {
     object().SetParent(nullptr);
     Invoke("ActivateTruck", kTruckDelay);
 }
+
+void JobStarter::AddWorker(WorkerAI* /*worker*/) {}
 
 void JobStarter::ActivateTruck() {
     BezierFollower* truck = truckFollower_.get();

@@ -4,9 +4,11 @@
 // job loads. Content wires StartJob to the trigger by the truck; only the first call acts.
 
 #include <string_view>
+#include <vector>
 
 #include "game/flow/BezierFollower.h"
 #include "game/painting/Player.h"
+#include "game/workers/WorkerAI.h"
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
 
@@ -27,8 +29,11 @@ public:
     static constexpr float kLoadDelay = 0.8f;
 
     platform::Handle<Player> player;
+    // The crew that rides along; the ride itself does not need them.
+    std::vector<platform::Handle<WorkerAI>> workers;
 
     void StartJob();
+    void AddWorker(WorkerAI* worker);
     bool used() const { return used_; }
     BezierFollower* truckFollower() const { return truckFollower_.get(); }
 

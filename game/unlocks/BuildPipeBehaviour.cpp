@@ -1,5 +1,7 @@
 #include "game/unlocks/BuildPipeBehaviour.h"
 
+#include "game/supply/DroppingFillerLiquid.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
 
 namespace game {
@@ -14,7 +16,11 @@ void BuildPipeBehaviour::Describe(platform::TypeBuilder<BuildPipeBehaviour>& typ
 void BuildPipeBehaviour::SpawnPipe() {
     platform::SceneObject* built = pipe.get();
     SwapZone(built);
-    // The filler's level colour joins here with the paint supply.
+    if (!built)
+        return;
+    // A pipe template keeps the colour it was made with; the level's colour is the one to pour.
+    if (DroppingFillerLiquid* filler = built->GetComponentInChildren<DroppingFillerLiquid>())
+        filler->FindAndSetColor();
 }
 
 void BuildPipeBehaviour::PurchaseCompleted() {

@@ -1,5 +1,7 @@
 #include "game/unlocks/WaterInteract.h"
 
+#include "game/services/ParticleManager.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
@@ -13,7 +15,11 @@ void WaterInteract::OnTriggerEnter(platform::Collider& other) {
         return;
     const glm::vec3 here = object().position();
     const glm::vec3 splash(here.x, other.object().position().y + kSplashLift, here.z);
-    (void)splash;  // the particle pool plays it, once the pool is in the scene
+    if (ParticleManager* effects = ParticleManager::Instance.get()) {
+        effects->CallEffect(kSplashEffect, splash);
+    } else {
+        platform::Log::Warning("[unlocks] " + object().name() + " entered water in a scene without effects");
+    }
     used_ = true;
     OnInteract();
 }
