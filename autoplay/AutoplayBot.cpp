@@ -62,6 +62,7 @@ constexpr double kReaction = 1.0;
 // it then leaves that zone alone (unless its money changes).
 constexpr double kZonePatience = 2.5;
 constexpr double kZoneRest = 20.0;
+constexpr double kZoneTrip = 15.0;
 constexpr double kLookRound = 1.0;
 constexpr std::int64_t kNoPrice = std::numeric_limits<std::int64_t>::max();
 
@@ -471,12 +472,17 @@ void AutoplayBot::PlayBase(const glm::vec3& position) {
         errand_ = Errand::None;
     if (errand_ == Errand::Zone) {
         const std::optional<std::int64_t> price = ShownPrice(*target);
+        const bool there = glm::length(Flat(target->position() - position)) < kArrived * 2.0f;
+        if (there && arrivedAt_ < 0.0)
+            arrivedAt_ = now;
         if (!price) {
             errand_ = Errand::None;  // bought
         } else if (*price != errandPrice_) {
             errandPrice_ = *price;
             errandProgressAt_ = now;
-        } else if (now - errandProgressAt_ > kZonePatience) {
+        } else if ((arrivedAt_ >= 0.0 && now - std::max(arrivedAt_, errandProgressAt_) > kZonePatience) ||
+                   now - errandProgressAt_ > kZoneTrip) {
+            // Standing in it gets nowhere (too little money for an instalment), or it cannot be reached.
             zoneGaveUp_[errandName_] = now;
             errand_ = Errand::None;
         }
@@ -530,6 +536,7 @@ void AutoplayBot::ChooseErrand(const glm::vec3& position, std::int64_t money) {
         choice = nearest(choice, zone);
     }
     errandProgressAt_ = now;
+    arrivedAt_ = -1.0;
     offerSeen_ = false;
     if (choice) {
         errand_ = Errand::Zone;

@@ -105,6 +105,7 @@ private:
     std::string errandName_;
     std::int64_t errandPrice_ = -1;
     double errandProgressAt_ = 0.0;  // when the price last went down, or the errand began
+    double arrivedAt_ = -1.0;        // when the painter reached the zone of this errand
     bool offerSeen_ = false;         // the station's offer opened during this errand
     bool boarded_ = false;           // the painter is in the truck
 };
