@@ -144,6 +144,15 @@ std::string AutoplayReport::Describe() const {
         text += "; base: " + std::to_string(zonesEntered) + " zone(s) entered, " +
                 std::to_string(upgradeTaps) + " upgrade tap(s), " + std::to_string(truckRides) +
                 " truck ride(s)";
+    char seconds[32];
+    if (offerSeenAt >= 0.0) {
+        std::snprintf(seconds, sizeof seconds, "%.2f", offerSeenAt);
+        text += std::string(", first offer open at ") + seconds + " s";
+    }
+    if (boardedAt >= 0.0) {
+        std::snprintf(seconds, sizeof seconds, "%.2f", boardedAt);
+        text += std::string(", boarded the truck at ") + seconds + " s";
+    }
     return text;
 }
 
@@ -414,14 +423,14 @@ platform::SceneObject* AutoplayBot::JobPad() const {
 
 // What the open offer asks: its price, or none at the top level ("-").
 void AutoplayBot::ReadOffer() {
-    if (errand_ != Errand::Station || errandName_.empty())
-        return;
     platform::Text* upgrade = FindLabel("upgrade");
     if (!upgrade)
         return;
-    offerSeen_ = true;
     if (report_.offerSeenAt < 0.0)
         report_.offerSeenAt = engine_.time().Now();
+    if (errand_ != Errand::Station || errandName_.empty())
+        return;  // walked into a station on the way somewhere else
+    offerSeen_ = true;
     // The offer's labels: the price is the one that is a plain number.
     platform::SceneObject* panel =
         upgrade->object().parent() ? upgrade->object().parent()->parent() : nullptr;

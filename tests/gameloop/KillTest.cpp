@@ -24,6 +24,42 @@ using testing_support::Process;
 using testing_support::RunResult;
 using testing_support::TempDir;
 
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// Money for the next run, as a job's pay would bring it: the balance and the lifetime earnings
+// both go up by the same amount. Once the base is all bought, the player starts the base over
+// with the money in hand (earnings then equal the balance), so that every run has things to buy.
+struct Pocketed {
+    std::vector<std::string> sets;  // --set arguments
+    std::int64_t spent = 0;         // zones and upgrades paid when the run starts
+    std::int64_t earned = 0;
+};
+
+Pocketed Pocket(const PriceBook& book, const Ledger& last) {
+    constexpr std::int64_t kPay = 500;
+    std::int64_t spent = last.paidIntoZones + last.upgradesPaid;
+    const std::int64_t balance = last.balance.value_or(0) + kPay;
+    std::int64_t earned = last.earned.value_or(0) + kPay;
+    std::vector<std::string> sets;
+    if (last.zonesBought == static_cast<int>(book.zonePrice.size())) {
+        earned = balance;
+        spent = 0;
+        for (const auto& [id, price] : book.zonePrice) {
+            sets.insert(sets.end(),
+                        {"--set", id + "_state=0", "--set", id + "_remainingPrice=" + std::to_string(price)});
+        }
+        sets.insert(sets.end(), {"--set", "Player_level=0"});
+        for (const char* worker : {"Worker1", "Worker2", "Worker3"})
+            sets.insert(sets.end(), {"--set", std::string(worker) + "_level=-1"});
+    }
+    sets.insert(sets.end(), {"--set", "PLAYER_balance=\"" + std::to_string(balance) + "\"", "--set",
+                             "PLAYER_earned=\"" + std::to_string(earned) + "\""});
+    return {sets, spent, earned};
+}
+
 int KillCount() {
     const char* text = std::getenv("PAINTCREW_KILLS");
     return text ? std::max(1, std::atoi(text)) : 20;
@@ -35,25 +71,29 @@ TEST(MoneyUnderKills, EveryCoinIsAccountedForAfterEachKill) {
     TempDir data, output;
     const std::vector<std::string> common{"--content", testing_support::GameContent().string(), "--data-dir",
                                           data.path().string(), "--headless"};
-    // A player back at the base with money to spend, as after a few jobs.
-    {
-        std::vector<std::string> args = common;
-        args.insert(args.end(),
-                    {"--set", "pastZero=1", "--set", "level=4", "--set", R"(PLAYER_balance="2500")", "--set",
-                     R"(PLAYER_earned="2500")", "--frames", "1"});
-        ASSERT_EQ(Process(args, output.path()).Wait().exitCode, 0);
-    }
+    ASSERT_EQ(
+        Process(With(common, {"--set", "pastZero=1", "--set", "level=4", "--frames", "1"}), output.path())
+            .Wait()
+            .exitCode,
+        0);
     std::mt19937 random(20261224);
-    std::uniform_int_distribution<int> killAfterMs(150, 1500);
+    // Counted from the moment the run's log shows the scene it plays, however busy the machine.
+    std::uniform_int_distribution<int> killAfterMs(0, 1200);
     const int kills = KillCount();
     int breaks = 0;
-    int killsWhileSpending = 0;
-    std::int64_t spentBefore = 0;
+    int killsWhileMoneyMoved = 0;
     Ledger last;
     for (int kill = 0; kill < kills; ++kill) {
-        std::vector<std::string> play = common;
-        play.insert(play.end(), {"--autoplay", "--seconds", "3600", "--seed", std::to_string(kill)});
+        const std::filesystem::path log = output.path() / ("run" + std::to_string(kill) + ".log");
+        std::vector<std::string> play = With(common, {"--autoplay", "--seconds", "3600", "--seed",
+                                                      std::to_string(kill), "--log-file", log.string()});
+        const Pocketed money = Pocket(book, last);
+        play.insert(play.end(), money.sets.begin(), money.sets.end());
         Process game(play, output.path());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (testing_support::ReadFile(log).find("[scene] loaded Base") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
         game.Signal(SIGKILL);
         const RunResult killed = game.Wait();
@@ -68,16 +108,19 @@ TEST(MoneyUnderKills, EveryCoinIsAccountedForAfterEachKill) {
             ++breaks;
             ADD_FAILURE() << "after kill " << kill + 1 << ": " << last.Describe();
         }
-        const std::int64_t spent = last.paidIntoZones + last.upgradesPaid;
-        killsWhileSpending += spent != spentBefore ? 1 : 0;
-        spentBefore = spent;
+        // Money moved in the killed run: paid into zones or upgrades, or earned in a job.
+        killsWhileMoneyMoved +=
+            last.paidIntoZones + last.upgradesPaid != money.spent || last.earned.value_or(0) != money.earned
+                ? 1
+                : 0;
     }
-    std::printf("kills: %d, broke the money sum: %d, kills in runs that spent: %d; last: %s\n", kills, breaks,
-                killsWhileSpending, last.Describe().c_str());
+    std::printf("kills: %d, broke the money sum: %d, kills in runs that moved money: %d; last: %s\n", kills,
+                breaks, killsWhileMoneyMoved, last.Describe().c_str());
     EXPECT_EQ(breaks, 0);
     // The kills landed while money moved: the bot bought zones and upgrades along the way.
     EXPECT_GT(last.zonesStarted, 2) << last.Describe();
-    EXPECT_GT(killsWhileSpending, kills / 4) << last.Describe();
+    EXPECT_GT(last.upgradesPaid, 0) << last.Describe();
+    EXPECT_GE(killsWhileMoneyMoved, kills / 2) << last.Describe();
 }
 
 }  // namespace

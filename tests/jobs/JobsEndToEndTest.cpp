@@ -58,12 +58,13 @@ protected:
 };
 
 TEST_F(JobsEndToEnd, TheBotWinsTheFirstJobAndThenEveryPaintingJobInTurn) {
-    // A first launch: the first job, whose win panel goes on to the first painting job.
+    // A first launch: the first job, whose win panel takes the bot to see the base, and the
+    // truck from there to the first painting job.
     const RunResult first = Play({"--wins", "2"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.ScenesLoaded(),
               (std::vector<std::string>{"Boot (build index 0)", "FirstJob (build index 2)",
-                                        "Job1 (build index 3)"}));
+                                        "Base (build index 1)", "Job1 (build index 3)"}));
     const std::vector<Win> wins = Wins(first);
     ASSERT_EQ(wins.size(), 2u) << first.out;
     EXPECT_EQ(wins[0].scene, "FirstJob");
