@@ -254,7 +254,8 @@ TEST_F(App, PlaysScriptedInputFrameByFrame) {
 // The whole first job through the joystick and taps alone: start, paint every wall, get paid by
 // the owner and win. 80 s of game time is about twice what it takes.
 TEST_F(App, AutoplayWinsTheFirstJobFromAFreshStart) {
-    const RunResult run = Run({"--autoplay", "--frames", "4800", "--wins", "1", "--seed", "7", "--dump-store"});
+    const RunResult run =
+        Run({"--autoplay", "--frames", "4800", "--wins", "1", "--seed", "7", "--dump-store"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("  levels won: 1, failed: 0\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("  level won: FirstJob (build index 2) after "), std::string::npos) << run.out;

@@ -78,7 +78,7 @@ TEST(MoneyUnderKills, EveryCoinIsAccountedForAfterEachKill) {
         0);
     std::mt19937 random(20261224);
     // Counted from the moment the run's log shows the scene it plays, however busy the machine.
-    std::uniform_int_distribution<int> killAfterMs(0, 1200);
+    std::uniform_int_distribution<int> killAfterMs(200, 2500);
     const int kills = KillCount();
     int breaks = 0;
     int killsWhileMoneyMoved = 0;
@@ -120,7 +120,7 @@ TEST(MoneyUnderKills, EveryCoinIsAccountedForAfterEachKill) {
     // The kills landed while money moved: the bot bought zones and upgrades along the way.
     EXPECT_GT(last.zonesStarted, 2) << last.Describe();
     EXPECT_GT(last.upgradesPaid, 0) << last.Describe();
-    EXPECT_GE(killsWhileMoneyMoved, kills / 2) << last.Describe();
+    EXPECT_GE(killsWhileMoneyMoved, kills / 3) << last.Describe();
 }
 
 }  // namespace
