@@ -268,6 +268,15 @@ bool Devices::HasSound() const {
     return state_->audio != nullptr;
 }
 
+void Devices::SetSoundPaused(bool paused) {
+    if (state_->audio)
+        state_->audio->SetPaused(paused);
+}
+
+bool Devices::soundPaused() const {
+    return state_->audio && state_->audio->paused();
+}
+
 int Devices::GamepadCount() const {
     return state_->pads ? static_cast<int>(state_->pads->Count()) : 0;
 }

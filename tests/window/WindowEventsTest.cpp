@@ -86,4 +86,20 @@ TEST_F(WindowEvents, TheCloseButtonEndsTheLoop) {
     EXPECT_FALSE(Frame());
 }
 
+TEST_F(WindowEvents, LosingTheFocusPausesAndSavesAndItsReturnGoesOn) {
+    synthetic::Focus(loop_->window(), false);
+    Frame();  // the frame that reads the event
+    const double before = t->time().UnscaledNow();
+    t->store().SetInt("progress", 41);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(Frame());
+    EXPECT_DOUBLE_EQ(t->time().UnscaledNow(), before) << "the game ran while the window was away";
+    EXPECT_FALSE(t->store().HasPendingChanges()) << "the progress was not saved when the player left";
+    synthetic::Focus(loop_->window(), true);
+    Frame();  // reads the return
+    Frame();
+    EXPECT_GT(t->time().UnscaledNow(), before);
+    EXPECT_LT(t->time().UnscaledNow(), before + 0.2) << "the time away counted as game time";
+}
+
 }  // namespace
