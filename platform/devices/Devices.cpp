@@ -261,7 +261,8 @@ void Devices::FeedInput() {
         }
     }
     state.pending.clear();
-    input.SetJoystick(state.JoystickDirection());
+    // Only what the devices ask: a script's or the bot's direction stays as they set it.
+    input.SetDeviceDirection(state.JoystickDirection());
 }
 
 bool Devices::HasSound() const {
