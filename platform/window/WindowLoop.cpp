@@ -58,6 +58,7 @@ bool WindowLoop::Attach(Engine& engine, std::function<void(Engine&)> alsoFeed, s
     }
     ui_ = std::move(ui);
     engine_ = &engine;
+    engine.interpolation().SetEnabled(true);
     window_->SetInputSink([this](const SDL_Event& event) { devices_->HandleEvent(&event); });
     engine.screen() = Screen{drawableSize().width, drawableSize().height};
     engine.SetInputFeeder([this, alsoFeed = std::move(alsoFeed)](Engine& running) {
