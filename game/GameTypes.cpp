@@ -38,6 +38,7 @@
 #include "game/services/AnimateObstacleHammer.h"
 #include "game/services/AnimateObstacleSpike.h"
 #include "game/services/DetachOnStart.h"
+#include "game/services/EssentialsExample.h"
 #include "game/services/HoverAnimationFixed.h"
 #include "game/services/ModelCustomizer.h"
 #include "game/services/Palette.h"
@@ -48,6 +49,7 @@
 #include "game/services/RoutineExamples.h"
 #include "game/services/SimpleZoningManager.h"
 #include "game/services/SoundModule.h"
+#include "game/services/TriggerEvent.h"
 #include "game/services/VibrationHandler.h"
 #include "game/services/ZonableObject.h"
 #include "game/services/ZoningManager.h"
@@ -154,6 +156,8 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<PeriodicUtil>();
     types.Register<RoutineExamples>();
     types.Register<ModelCustomizer>();
+    types.Register<TriggerEvent>();
+    types.Register<EssentialsExample>();
 }
 
 }  // namespace game

@@ -29,7 +29,9 @@ void RunnerMovement::Describe(platform::TypeBuilder<RunnerMovement>& type) {
         .Field("rayLength", &RunnerMovement::rayLength)
         .Field("slowDown", &RunnerMovement::slowDown)
         .Field("lateralWallDistance", &RunnerMovement::lateralWallDistance)
-        .Field("lookAtTarget", &RunnerMovement::lookAtTarget);
+        .Field("lookAtTarget", &RunnerMovement::lookAtTarget)
+        .Operation("StartMoving", &RunnerMovement::StartMoving)
+        .Operation("StopMoving", &RunnerMovement::StopMoving);
 }
 
 void RunnerMovement::OnFirstActive() {
@@ -72,7 +74,8 @@ void RunnerMovement::Move(float dt) {
     if (lookAtTarget) {
         // Toward a point one unit ahead of the old position, at the lateral target.
         const glm::vec3 look{xAmount_ - steered.x, before.y - steered.y, before.z + 1.0f - steered.z};
-        self.SetRotation(platform::math::Slerp(self.rotation(), platform::math::LookRotation(look, kUp), kTurnFraction));
+        self.SetRotation(
+            platform::math::Slerp(self.rotation(), platform::math::LookRotation(look, kUp), kTurnFraction));
     }
     self.SetPosition(steered + glm::vec3(0.0f, 0.0f, speed * slowDown * dt));
 }

@@ -46,6 +46,10 @@ public:
     float lateralWallDistance = 0.02f;
     bool lookAtTarget = true;
 
+    // Entry points for level content (the level's start and end).
+    void StartMoving() { isActive = true; }
+    void StopMoving() { isActive = false; }
+
     float xAmount() const { return xAmount_; }
     float xDragAmount() const { return xDragAmount_; }
     float currentMinX() const { return currentMinX_; }

@@ -1,23 +1,19 @@
 #pragma once
-// Indices into a zoning palette's lists. Only the ground material is named; colours and
-// gradients are addressed by number (static_cast<Colors>(2)).
+// Indices into a zoning palette's lists. Only the ground material is named; other materials,
+// colours and gradients are addressed by number (static_cast<Colors>(2)).
 
-#include <array>
-#include <span>
-#include <string_view>
-#include <utility>
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/content/FieldReaders.h"
 
 namespace game {
 
-enum class Materials { GROUND = 0 };
+enum class Materials : int { GROUND = 0 };
 enum class Colors : int {};
 enum class Gradients : int {};
 
-inline std::span<const std::pair<std::string_view, Materials>> EnumNames(Materials) {
-    static constexpr std::array<std::pair<std::string_view, Materials>, 1> kNames{{
-        {"GROUND", Materials::GROUND},
-    }};
-    return kNames;
-}
+// Content writes a material index as "GROUND" or as a number of the palette's list (1 for the
+// props' material of the game's palettes).
+bool ReadField(Materials& out, const nlohmann::json& value, platform::ContentContext& context);
 
 }  // namespace game

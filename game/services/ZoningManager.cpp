@@ -58,22 +58,39 @@ void ZoningManager::OnCreated() {
             ChooseZone(static_cast<int>(palettes.size()), ReadStoredInt(store(), kLastZoneKey, 0));
         activePalette = palettes[static_cast<std::size_t>(chosen)];
         store().SetInt(kLastZoneKey, chosen);
-        SetGround();
+        groundPending_ = !RepaintGround();
     }
     isReady = true;
 }
 
-void ZoningManager::SetGround() {
+void ZoningManager::OnSceneLoaded() {
+    if (groundPending_) {
+        groundPending_ = false;
+        SetGround();
+    }
+}
+
+void ZoningManager::OnFirstActive() {
+    OnSceneLoaded();
+}
+
+bool ZoningManager::RepaintGround() {
     const Palette* palette = activePalette.get();
     platform::SceneObject* ground = world().FindWithTag("Ground");
     platform::Renderer* renderer = ground ? ground->GetComponent<platform::Renderer>() : nullptr;
-    // The scene keeps its own ground when it lacks one to repaint or a material to do it with.
-    if (!palette || palette->materials.empty() || !palette->materials.front() || !renderer) {
-        platform::Log::Error("[zoning] no ground to repaint: the scene needs an object tagged \"Ground\" "
-                             "with a renderer, and the palette a first material");
-        return;
-    }
+    if (!palette || palette->materials.empty() || !palette->materials.front() || !renderer)
+        return false;
     renderer->SetSharedMaterial(palette->materials.front());
+    return true;
+}
+
+void ZoningManager::SetGround() {
+    // The scene keeps its own ground when it lacks one to repaint or a material to do it with.
+    if (!RepaintGround()) {
+        platform::Log::Error(
+            "[zoning] no ground to repaint: the scene needs an object tagged \"Ground\" "
+            "with a renderer, and the palette a first material");
+    }
 }
 
 platform::MaterialPtr ZoningManager::GetMaterial(Materials material) const {

@@ -50,6 +50,13 @@ public:
 
 protected:
     void OnCreated() override;
+    // The scene's later objects (its ground among them) exist only once the load is done.
+    void OnSceneLoaded() override;
+    void OnFirstActive() override;
+
+private:
+    bool RepaintGround();
+    bool groundPending_ = false;
 };
 
 }  // namespace game
