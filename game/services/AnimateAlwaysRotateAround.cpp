@@ -1,20 +1,16 @@
 #include "game/services/AnimateAlwaysRotateAround.h"
 
-#include "game/services/DecorativeMotion.h"
 #include "platform/core/Time.h"
 #include "platform/scene/TypeInfo.h"
 
 namespace game {
 
 void AnimateAlwaysRotateAround::Describe(platform::TypeBuilder<AnimateAlwaysRotateAround>& type) {
-    type.Field("direction", &AnimateAlwaysRotateAround::direction)
-        .Field("rotateSpeed", &AnimateAlwaysRotateAround::rotateSpeed)
-        .Field("target", &AnimateAlwaysRotateAround::target);
+    type.Inherit<OrbitAroundTarget>();
 }
 
 void AnimateAlwaysRotateAround::OnFrame() {
-    if (target)
-        DecorativeMotion::OrbitAround(object(), target->position(), direction, rotateSpeed * time().DeltaTime());
+    Turn(time().DeltaTime());
 }
 
 }  // namespace game

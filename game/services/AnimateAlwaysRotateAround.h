@@ -1,30 +1,16 @@
 #pragma once
-// Orbits its object around a target's position about a world axis, every frame (its position
-// and rotation both turn).
+// Orbits its object around a target about a world axis every frame.
 
 #include <string_view>
 
-#include <glm/vec3.hpp>
-
-#include "platform/core/Object.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/scene/Component.h"
-
-namespace platform {
-template <class T>
-class TypeBuilder;
-}
+#include "game/services/DecorativeMotion.h"
 
 namespace game {
 
-class AnimateAlwaysRotateAround : public platform::Component {
+class AnimateAlwaysRotateAround : public OrbitAroundTarget {
 public:
     static constexpr std::string_view kTypeName = "AnimateAlwaysRotateAround";
     static void Describe(platform::TypeBuilder<AnimateAlwaysRotateAround>& type);
-
-    glm::vec3 direction{0.0f, 1.0f, 0.0f};
-    float rotateSpeed = 120.0f;  // degrees per second
-    platform::Handle<platform::SceneObject> target;
 
 protected:
     void OnFrame() override;

@@ -30,7 +30,8 @@ void AnimateObstacleHammer::OnFirstActive() {
             return;
     }
     if (!hammer || !(time > 0.0f)) {
-        platform::Log::Error("[motion] " + object().name() + ": AnimateObstacleHammer needs a hammer and a time");
+        platform::Log::Error("[motion] " + object().name() +
+                             ": AnimateObstacleHammer needs a hammer and a time");
         return;
     }
     hammer->SetLocalRotation(platform::math::Euler(startRotation));

@@ -3,20 +3,34 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/Math.h"
-#include "platform/scene/SceneObject.h"
+#include "platform/scene/TypeInfo.h"
 
-namespace game::DecorativeMotion {
+namespace game {
 
-void SpinLocal(platform::SceneObject& object, const glm::vec3& eulerDegrees) {
-    object.SetRotation(object.rotation() * platform::math::Euler(eulerDegrees));
+void SpinAboutOwnAxes::Describe(platform::TypeBuilder<SpinAboutOwnAxes>& type) {
+    type.Field("direction", &SpinAboutOwnAxes::direction)
+        .Field("rotateSpeed", &SpinAboutOwnAxes::rotateSpeed);
 }
 
-void OrbitAround(platform::SceneObject& object, const glm::vec3& center, const glm::vec3& axis, float degrees) {
-    // No axis, no turn (a zero vector has no direction to turn about).
-    if (glm::dot(axis, axis) <= 0.0f)
+void SpinAboutOwnAxes::Turn(float dt) {
+    platform::SceneObject& self = object();
+    self.SetRotation(self.rotation() * platform::math::Euler(direction * rotateSpeed * dt));
+}
+
+void OrbitAroundTarget::Describe(platform::TypeBuilder<OrbitAroundTarget>& type) {
+    type.Field("direction", &OrbitAroundTarget::direction)
+        .Field("rotateSpeed", &OrbitAroundTarget::rotateSpeed)
+        .Field("target", &OrbitAroundTarget::target);
+}
+
+void OrbitAroundTarget::Turn(float dt) {
+    // No target or no axis (a zero vector has no direction to turn about): no turn.
+    if (!target || glm::dot(direction, direction) <= 0.0f)
         return;
-    const glm::quat turn = platform::math::AngleAxis(degrees, glm::normalize(axis));
-    object.SetPositionAndRotation(center + turn * (object.position() - center), turn * object.rotation());
+    platform::SceneObject& self = object();
+    const glm::vec3 center = target->position();
+    const glm::quat turn = platform::math::AngleAxis(rotateSpeed * dt, glm::normalize(direction));
+    self.SetPositionAndRotation(center + turn * (self.position() - center), turn * self.rotation());
 }
 
-}  // namespace game::DecorativeMotion
+}  // namespace game

@@ -17,7 +17,8 @@ void LogCount(const ReferenceList& registry) {
 }  // namespace
 
 void ReferenceExample::Describe(platform::TypeBuilder<ReferenceExample>& type) {
-    type.Field("uniqueID", &ReferenceExample::uniqueID).Operation("DoSomething", &ReferenceExample::DoSomething);
+    type.Field("uniqueID", &ReferenceExample::uniqueID)
+        .Operation("DoSomething", &ReferenceExample::DoSomething);
 }
 
 void ReferenceExample::DoSomething() {
@@ -44,7 +45,8 @@ void ReferenceExample::OnFirstActive() {
         for (ReferenceExample* member : *members)
             member->DoSomething();
     }
-    if (const auto near = registry->GetListInSphere<ReferenceExample>(Group::PLAYER, glm::vec3(0.0f), kNearRadius)) {
+    if (const auto near =
+            registry->GetListInSphere<ReferenceExample>(Group::PLAYER, glm::vec3(0.0f), kNearRadius)) {
         for (ReferenceExample* member : *near)
             member->DoSomething();
     }

@@ -41,8 +41,8 @@ std::string ReferenceList::InitiateComponent() {
     return id;
 }
 
-const std::vector<platform::Handle<platform::Component>>* ReferenceList::ListOf(Group group,
-                                                                                std::string_view action) const {
+const std::vector<platform::Handle<platform::Component>>* ReferenceList::ListOf(
+    Group group, std::string_view action) const {
     const auto found = references.find(group);
     if (found == references.end()) {
         Error("Could not " + std::string(action) + ": Key with group " + std::string(GroupName(group)) +
@@ -68,16 +68,16 @@ void ReferenceList::AddReference(Group group, const std::string& uniqueID, platf
         member->second.push_back(group);
 }
 
-void ReferenceList::RemoveReference(Group group, const std::string& uniqueID, platform::Component* component) {
+void ReferenceList::RemoveReference(Group group, const std::string& uniqueID,
+                                    platform::Component* component) {
     const auto found = references.find(group);
     if (found == references.end()) {
         Error("Could not remove: Key with group " + std::string(GroupName(group)) + " does not exist");
         return;
     }
     auto& list = found->second;
-    const auto entry = std::find_if(list.begin(), list.end(), [component](const auto& handle) {
-        return handle.get() == component;
-    });
+    const auto entry = std::find_if(list.begin(), list.end(),
+                                    [component](const auto& handle) { return handle.get() == component; });
     if (entry != list.end())
         list.erase(entry);
     const auto member = memberships.find(uniqueID);

@@ -61,7 +61,8 @@ protected:
     void OnCreated() override;
 
 private:
-    const std::vector<platform::Handle<platform::Component>>* ListOf(Group group, std::string_view action) const;
+    const std::vector<platform::Handle<platform::Component>>* ListOf(Group group,
+                                                                     std::string_view action) const;
     template <class T>
     static T* As(platform::Component* component);
 

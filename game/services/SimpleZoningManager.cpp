@@ -31,7 +31,8 @@ void SimpleZoningManager::OnFirstActive() {
                              ": SimpleZoningManager needs ground materials and levelsPerMaterial above 0");
         return;
     }
-    const int index = MaterialIndex(levels->currentLevel, levelsPerMaterial, static_cast<int>(materials.size()));
+    const int index =
+        MaterialIndex(levels->currentLevel, levelsPerMaterial, static_cast<int>(materials.size()));
     if (index == 0)
         return;
     for (platform::SceneObject* ground : world().FindAllWithTag("Ground")) {

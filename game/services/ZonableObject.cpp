@@ -8,7 +8,8 @@
 namespace game {
 
 void ZonableObject::Describe(platform::TypeBuilder<ZonableObject>& type) {
-    type.Field("material", &ZonableObject::material).Operation("ApplyMaterial", &ZonableObject::ApplyMaterial);
+    type.Field("material", &ZonableObject::material)
+        .Operation("ApplyMaterial", &ZonableObject::ApplyMaterial);
 }
 
 void ZonableObject::OnFirstActive() {

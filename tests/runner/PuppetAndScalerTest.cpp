@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "game/camera/ChildPuppet.h"
 #include "game/camera/PerspCamScaler.h"
@@ -34,7 +34,8 @@ protected:
     }
     // Degrees between the model's forward and a direction over the ground.
     float AngleTo(glm::vec3 direction) const {
-        return glm::degrees(std::acos(std::clamp(glm::dot(model->forward(), glm::normalize(direction)), -1.0f, 1.0f)));
+        return glm::degrees(
+            std::acos(std::clamp(glm::dot(model->forward(), glm::normalize(direction)), -1.0f, 1.0f)));
     }
     void Move(ChildPuppet& puppet, glm::vec3 by, int steps = 1) {
         for (int i = 0; i < steps; ++i) {
@@ -50,7 +51,7 @@ protected:
 TEST_F(PuppetTest, SmallStepsAndVerticalMotionNeverTurnThePuppet) {
     ChildPuppet& puppet = Make();
     Move(puppet, {0.003f, 0.0f, 0.0f}, 50);  // 0.003 per step is below the threshold, and never added up
-    Move(puppet, {0.0f, 1.0f, 0.0f}, 5);      // falling or jumping
+    Move(puppet, {0.0f, 1.0f, 0.0f}, 5);     // falling or jumping
     EXPECT_NEAR(AngleTo({0, 0, 1}), 0.0f, 1e-3f);
     EXPECT_EQ(puppet.object().rotation(), glm::quat(1, 0, 0, 0)) << "the moving object keeps its rotation";
 }
@@ -115,14 +116,15 @@ TEST_P(AspectScaler, TheCameraMovesAlongItsViewByTheClampedFactor) {
     EXPECT_NEAR(glm::length(moved - view * glm::dot(moved, view)), 0.0f, 1e-4f) << "only along the view";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, AspectScaler,
-                         ::testing::Values(ScreenCase{"Reference", 540, 960, 1.0f},
-                                           ScreenCase{"SameProportions", 1080, 1920, 1.0f},
-                                           ScreenCase{"TallPhoneClamped", 1080, 2400, 1.1f},
-                                           ScreenCase{"SlightlyTall", 540, 1000, (1000.0f / 540.0f) / (960.0f / 540.0f)},
-                                           ScreenCase{"WideDesktop", 1280, 720, (720.0f / 1280.0f) / (960.0f / 540.0f)},
-                                           ScreenCase{"VeryWideClamped", 4000, 500, 0.1f}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, AspectScaler,
+    ::testing::Values(ScreenCase{"Reference", 540, 960, 1.0f},
+                      ScreenCase{"SameProportions", 1080, 1920, 1.0f},
+                      ScreenCase{"TallPhoneClamped", 1080, 2400, 1.1f},
+                      ScreenCase{"SlightlyTall", 540, 1000, (1000.0f / 540.0f) / (960.0f / 540.0f)},
+                      ScreenCase{"WideDesktop", 1280, 720, (720.0f / 1280.0f) / (960.0f / 540.0f)},
+                      ScreenCase{"VeryWideClamped", 4000, 500, 0.1f}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(AspectFactor, AWiderClampLetsATallPhoneSeeTheSameWidth) {
     // With maxRatio raised the factor is the aspect ratio itself, so a camera shiftCo from its

@@ -15,10 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 
 window_test::ProcessResult RunRunner(const testing_support::TempDir& dir, const std::string& input) {
-    return window_test::RunProcess({PAINTCREW_BINARY, "--headless", "--content", testing_support::GameContent().string(),
-                                    "--data-dir", dir.path().string(), "--scene", "Runner", "--frames", "700",
-                                    "--input", input, "--seed", "3"},
-                                   dir.path());
+    return window_test::RunProcess(
+        {PAINTCREW_BINARY, "--headless", "--content", testing_support::GameContent().string(), "--data-dir",
+         dir.path().string(), "--scene", "Runner", "--frames", "700", "--input", input, "--seed", "3"},
+        dir.path());
 }
 
 TEST(RunnerLevel, SteeringAroundTheGapReachesTheFinishAndWins) {

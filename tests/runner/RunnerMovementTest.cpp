@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "game/camera/CharacterMovementAccelerated.h"
 #include "game/camera/CharacterMovementAcceleratedFixed.h"
@@ -46,7 +46,8 @@ TEST_P(RunnerBounds, TheTargetStopsAtTheBoundOrShortOfABlockWall) {
     }
     // A box on another layer is no wall.
     scene.Box("Fence", {1.5f, 1.0f, 0.0f}, {1.0f, 3.0f, 2.0f}, "Default");
-    auto& runner = scene.Runner<CharacterMovementAcceleratedFixed>({0, 0, 0}, [](auto& r) { r.isActive = true; });
+    auto& runner =
+        scene.Runner<CharacterMovementAcceleratedFixed>({0, 0, 0}, [](auto& r) { r.isActive = true; });
     scene.Step();
     ASSERT_FLOAT_EQ(runner.sceenCoef, 2.0f);
 
@@ -56,18 +57,18 @@ TEST_P(RunnerBounds, TheTargetStopsAtTheBoundOrShortOfABlockWall) {
     EXPECT_NEAR(runner.xAmount(), c.expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Walls, RunnerBounds,
-    ::testing::Values(BoundsCase{"WithinBounds", {}, 25.0f, 1.0f},
-                      BoundsCase{"BeyondTheRightBound", {}, 1000.0f, 3.0f},
-                      BoundsCase{"BeyondTheLeftBound", {}, -1000.0f, -3.0f},
-                      BoundsCase{"WallThreeToTheRight", {3.0f}, 1000.0f, 2.98f},
-                      BoundsCase{"WallNearerThanTheBound", {2.0f}, 1000.0f, 1.98f},
-                      BoundsCase{"WallFartherThanTheBoundReplacesIt", {4.0f}, 1000.0f, 3.98f},
-                      BoundsCase{"WallOutOfReach", {5.5f}, 1000.0f, 3.0f},
-                      BoundsCase{"WallLeft", {-1.0f}, -1000.0f, -0.98f},
-                      BoundsCase{"WallLeftLeavesTheRightBound", {-1.0f}, 1000.0f, 3.0f}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Walls, RunnerBounds,
+                         ::testing::Values(BoundsCase{"WithinBounds", {}, 25.0f, 1.0f},
+                                           BoundsCase{"BeyondTheRightBound", {}, 1000.0f, 3.0f},
+                                           BoundsCase{"BeyondTheLeftBound", {}, -1000.0f, -3.0f},
+                                           BoundsCase{"WallThreeToTheRight", {3.0f}, 1000.0f, 2.98f},
+                                           BoundsCase{"WallNearerThanTheBound", {2.0f}, 1000.0f, 1.98f},
+                                           BoundsCase{
+                                               "WallFartherThanTheBoundReplacesIt", {4.0f}, 1000.0f, 3.98f},
+                                           BoundsCase{"WallOutOfReach", {5.5f}, 1000.0f, 3.0f},
+                                           BoundsCase{"WallLeft", {-1.0f}, -1000.0f, -0.98f},
+                                           BoundsCase{"WallLeftLeavesTheRightBound", {-1.0f}, 1000.0f, 3.0f}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(RunnerBoundsAfterWall, TheBoundComesBackOnceTheWallIsBehind) {
     RunnerScene scene;
@@ -109,14 +110,14 @@ TEST_P(RunnerGravity, OneStepOverGround) {
 
 INSTANTIATE_TEST_SUITE_P(
     Heights, RunnerGravity,
-    ::testing::Values(
-        GravityCase{"SnapsFromJustAbove", 0.05f, 20.0f, 0.0f}, GravityCase{"SnapsFromJustBelow", -0.05f, 20.0f, 0.0f},
-        // e = -0.4: down by 10 x e x step.
-        GravityCase{"PulledDown", 0.4f, 20.0f, 0.4f - 0.4f * 10.0f * kStep},
-        // e = -0.4 limited to -gravity = -0.2.
-        GravityCase{"PullLimitedByGravity", 0.4f, 0.2f, 0.4f - 0.2f * 10.0f * kStep},
-        // e = +0.4 from below: no limit, even with a weak gravity.
-        GravityCase{"RisesWithoutLimit", -0.4f, 0.2f, -0.4f + 0.4f * 10.0f * kStep}),
+    ::testing::Values(GravityCase{"SnapsFromJustAbove", 0.05f, 20.0f, 0.0f},
+                      GravityCase{"SnapsFromJustBelow", -0.05f, 20.0f, 0.0f},
+                      // e = -0.4: down by 10 x e x step.
+                      GravityCase{"PulledDown", 0.4f, 20.0f, 0.4f - 0.4f * 10.0f * kStep},
+                      // e = -0.4 limited to -gravity = -0.2.
+                      GravityCase{"PullLimitedByGravity", 0.4f, 0.2f, 0.4f - 0.2f * 10.0f * kStep},
+                      // e = +0.4 from below: no limit, even with a weak gravity.
+                      GravityCase{"RisesWithoutLimit", -0.4f, 0.2f, -0.4f + 0.4f * 10.0f * kStep}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(RunnerFall, WithoutGroundItAcceleratesDownUntilGroundComesWithinReach) {
@@ -153,9 +154,8 @@ class RunnerSurfaces : public ::testing::TestWithParam<SurfaceCase> {};
 TEST_P(RunnerSurfaces, OnlyGroundAndWaterCarryTheRunner) {
     RunnerScene scene;
     scene.Ground(-5, 5, 0.0f, 4.0f, GetParam().layer);
-    auto& runner = scene.Runner<CharacterMovementAcceleratedFixed>({0, 0, 0}, [](auto& r) {
-        r.isGravityEnabled = true;
-    });
+    auto& runner = scene.Runner<CharacterMovementAcceleratedFixed>(
+        {0, 0, 0}, [](auto& r) { r.isGravityEnabled = true; });
     scene.Step(10);
     if (GetParam().stands) {
         EXPECT_FLOAT_EQ(runner.object().position().y, 0.0f);
@@ -222,7 +222,8 @@ TEST(RunnerTwins, TheFrameTwinMovesWithTheFrameTime) {
 TEST(RunnerSteering, TheCharacterEasesToTheTargetWithoutOvershooting) {
     RunnerScene scene;
     scene.Ground(-5, 5);
-    auto& runner = scene.Runner<CharacterMovementAcceleratedFixed>({0, 0, 0}, [](auto& r) { r.isActive = true; });
+    auto& runner =
+        scene.Runner<CharacterMovementAcceleratedFixed>({0, 0, 0}, [](auto& r) { r.isActive = true; });
     scene.Step();
     Drag(50.0f);  // target 2
     float last = 0.0f;

@@ -29,7 +29,8 @@ public:
 
     int Layer(const std::string& name) { return t->content().layers().IndexOf(name); }
 
-    platform::SceneObject& Box(const std::string& name, glm::vec3 center, glm::vec3 size, const std::string& layer) {
+    platform::SceneObject& Box(const std::string& name, glm::vec3 center, glm::vec3 size,
+                               const std::string& layer) {
         platform::SceneObject& object = t.world().CreateObject(name);
         object.SetPosition(center);
         object.SetLayer(Layer(layer));
