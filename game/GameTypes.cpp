@@ -76,6 +76,7 @@
 #include "game/ui/WavingText.h"
 #include "game/ui/WawingText.h"
 #include "game/ui/WorldPosCanvasText.h"
+#include "game/workers/WorkerLevel.h"
 #include "platform/content/Content.h"
 #include "platform/scene/TypeInfo.h"
 
@@ -98,6 +99,7 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<Player>();
     types.Register<PlayerLevel>();
     types.Register<PlayerLevelCanvas>();
+    types.Register<WorkerLevel>();
     types.Register<HouseOwner>();
     types.Register<FixedCamFollow>();
     types.Register<CamFollow>();
