@@ -7,24 +7,25 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/PaintcrewProcess.h"
 #include "tests/support/TestEngine.h"
-#include "tests/window/support/Xvfb.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-window_test::ProcessResult RunRunner(const testing_support::TempDir& dir, const std::string& input) {
-    return window_test::RunProcess(
-        {PAINTCREW_BINARY, "--headless", "--content", testing_support::GameContent().string(), "--data-dir",
-         dir.path().string(), "--scene", "Runner", "--frames", "700", "--input", input, "--seed", "3"},
-        dir.path());
+testing_support::RunResult RunRunner(const testing_support::TempDir& dir, const std::string& input) {
+    return testing_support::Process(
+               {"--headless", "--content", testing_support::GameContent().string(), "--data-dir",
+                dir.path().string(), "--scene", "Runner", "--frames", "700", "--input", input, "--seed", "3"},
+               dir.path())
+        .Wait();
 }
 
 TEST(RunnerLevel, SteeringAroundTheGapReachesTheFinishAndWins) {
     testing_support::TempDir dir;
     const fs::path input = fs::path(PAINTCREW_SOURCE_DIR) / "docs/runs/runner-around-the-gap.json";
-    const window_test::ProcessResult run = RunRunner(dir, input.string());
+    const testing_support::RunResult run = RunRunner(dir, input.string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("levels won: 1, failed: 0"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("active scene: Runner"), std::string::npos) << run.out;
@@ -47,7 +48,7 @@ TEST(RunnerLevel, RunningStraightFallsIntoTheGapAndFails) {
         file << R"([{"frame": 20, "touch": {"id": 0, "phase": "down", "x": 270, "y": 300}},
                     {"frame": 22, "touch": {"id": 0, "phase": "up", "x": 270, "y": 300}}])";
     }
-    const window_test::ProcessResult run = RunRunner(dir, input.string());
+    const testing_support::RunResult run = RunRunner(dir, input.string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("levels won: 0, failed: 1"), std::string::npos) << run.out;
 }
