@@ -1,15 +1,17 @@
-#include "game/GameTypes.h"
-
 #include "game/camera/CamFollow.h"
+
 #include "game/camera/CharacterMovementAccelerated.h"
 #include "game/camera/CharacterMovementAcceleratedFixed.h"
 #include "game/camera/ChildPuppet.h"
 #include "game/camera/FixedCamFollow.h"
 #include "game/camera/PerspCamScaler.h"
+#include "game/flow/BezierFollower.h"
+#include "game/flow/FadeMaster.h"
 #include "game/flow/FinishLine.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameStateEvents.h"
 #include "game/flow/HotkeyAssistant.h"
+#include "game/flow/JobStarter.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/TimescaleManager.h"
 #include "game/input/ControlHandlingExample.h"
@@ -18,6 +20,7 @@
 #include "game/input/InputExample.h"
 #include "game/input/InputHandler.h"
 #include "game/painting/HouseOwner.h"
+#include "game/painting/IKDirector.h"
 #include "game/painting/PaintMaterialBank.h"
 #include "game/painting/PaintPalette.h"
 #include "game/painting/PaintTank.h"
@@ -76,6 +79,16 @@
 #include "game/ui/WavingText.h"
 #include "game/ui/WawingText.h"
 #include "game/ui/WorldPosCanvasText.h"
+#include "game/unlocks/BuildPipeBehaviour.h"
+#include "game/unlocks/BuiltPipeBehaviour.h"
+#include "game/unlocks/HintBehaviour.h"
+#include "game/unlocks/HireWorkerBehavior.h"
+#include "game/unlocks/PurchasableBehavior.h"
+#include "game/unlocks/UpgradeBaseBehavior.h"
+#include "game/unlocks/UpgradePlayerAreaBehavior.h"
+#include "game/unlocks/WaterInteract.h"
+#include "game/workers/AIMovement.h"
+#include "game/workers/WorkerAI.h"
 #include "game/workers/WorkerLevel.h"
 #include "platform/content/Content.h"
 #include "platform/scene/TypeInfo.h"
@@ -100,7 +113,10 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<PlayerLevel>();
     types.Register<PlayerLevelCanvas>();
     types.Register<WorkerLevel>();
+    types.Register<WorkerAI>();
+    types.Register<AIMovement>();
     types.Register<HouseOwner>();
+    types.Register<IKDirector>();
     types.Register<FixedCamFollow>();
     types.Register<CamFollow>();
     types.Register<InputHandler>();
@@ -160,6 +176,17 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<ModelCustomizer>();
     types.Register<TriggerEvent>();
     types.Register<EssentialsExample>();
+    types.Register<BezierFollower>();
+    types.Register<FadeMaster>();
+    types.Register<JobStarter>();
+    types.Register<PurchasableBehavior>();
+    types.Register<HireWorkerBehavior>();
+    types.Register<BuildPipeBehaviour>();
+    types.Register<BuiltPipeBehaviour>();
+    types.Register<UpgradeBaseBehavior>();
+    types.Register<UpgradePlayerAreaBehavior>();
+    types.Register<HintBehaviour>();
+    types.Register<WaterInteract>();
 }
 
 }  // namespace game
