@@ -38,7 +38,7 @@ void AnimateObstacleHammer::OnFirstActive() {
     engine()
         .tweens()
         .RotateLocal(*hammer, axis, kSwingDegrees, time)
-        .SetEase(type.value)
+        .SetEase(type)
         .SetLoops(-1, platform::LoopType::PingPong);
 }
 

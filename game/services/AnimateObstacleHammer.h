@@ -9,10 +9,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/ui/TweenEase.h"
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/tween/Easing.h"
 
 namespace platform {
 template <class T>
@@ -40,7 +40,7 @@ public:
 
     ObstacleDirection obstacleDirection = ObstacleDirection::LEFT;
     float time = 1.0f;
-    TweenEase type{platform::Ease::InOutSine};
+    platform::Ease type = platform::Ease::InOutSine;
     platform::Handle<platform::SceneObject> hammer;
 
 protected:

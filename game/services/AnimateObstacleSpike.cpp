@@ -25,7 +25,7 @@ void AnimateObstacleSpike::OnFirstActive() {
     engine()
         .tweens()
         .LocalMoveY(*spike, endPoint.y, animationTime)
-        .SetEase(tweenType.value)
+        .SetEase(tweenType)
         .SetLoops(-1, platform::LoopType::PingPong);
 }
 

@@ -6,10 +6,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/ui/TweenEase.h"
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/tween/Easing.h"
 
 namespace platform {
 template <class T>
@@ -25,7 +25,7 @@ public:
 
     glm::vec3 startPoint{0.0f};  // local position
     float animationTime = 1.0f;
-    TweenEase tweenType{platform::Ease::InOutSine};
+    platform::Ease tweenType = platform::Ease::InOutSine;
     platform::Handle<platform::SceneObject> spike;
 
 protected:

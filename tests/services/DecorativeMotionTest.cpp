@@ -132,7 +132,7 @@ TEST(Hammer, EachSideStartsTiltedAndSwingsAboutItsOwnAxisBackAndForth) {
         Add<game::AnimateObstacleHammer>(stand, [&](auto& h) {
             h.obstacleDirection = c.direction;
             h.time = 0.5f;
-            h.type.value = platform::Ease::Linear;
+            h.type = platform::Ease::Linear;
             h.hammer = &head;
         });
         t.Frame(0.0f);
@@ -154,7 +154,7 @@ TEST(Spike, DropsToItsStartAndRisesToWhereItWasPlacedOnlyInHeight) {
     Add<game::AnimateObstacleSpike>(base, [&](auto& s) {
         s.startPoint = {0.0f, -1.0f, 0.0f};
         s.animationTime = 0.4f;
-        s.tweenType.value = platform::Ease::Linear;
+        s.tweenType = platform::Ease::Linear;
         s.spike = &spike;
     });
     t.Frame(0.0f);
