@@ -7,7 +7,7 @@
 
 namespace game {
 
-glm::vec4 ColorGradient::Evaluate(float t) const {
+glm::vec4 EvaluateGradient(const ColorGradient& colors, float t) {
     if (colors.empty())
         return glm::vec4(1.0f);
     if (colors.size() == 1)
@@ -17,10 +17,6 @@ glm::vec4 ColorGradient::Evaluate(float t) const {
     const auto low = static_cast<std::size_t>(std::floor(at));
     const std::size_t high = std::min(low + 1, colors.size() - 1);
     return glm::mix(colors[low], colors[high], at - static_cast<float>(low));
-}
-
-bool ReadField(ColorGradient& out, const nlohmann::json& value, platform::ContentContext& context) {
-    return platform::ReadField(out.colors, value, context);
 }
 
 }  // namespace game

@@ -45,7 +45,7 @@ void EssentialsExample::Show() {
         color && colorSample)
         colorSample->color = *color;
     if (const ColorGradient* gradient = Essentials::GetGradient(static_cast<Gradients>(0))) {
-        const glm::vec4 middle = gradient->Evaluate(0.5f);
+        const glm::vec4 middle = EvaluateGradient(*gradient, 0.5f);
         platform::Log::Info("[examples] gradient middle " + std::to_string(middle.x) + " " +
                             std::to_string(middle.y) + " " + std::to_string(middle.z));
     }

@@ -41,7 +41,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             palettes[i].materials = {MakeMaterial(), MakeMaterial()};
             palettes[i].colors = {glm::vec4(0.1f * static_cast<float>(i), 0, 0, 1)};
-            palettes[i].gradients = {game::ColorGradient{{glm::vec4(0), glm::vec4(static_cast<float>(i))}}};
+            palettes[i].gradients = {game::ColorGradient{glm::vec4(0), glm::vec4(static_cast<float>(i))}};
         }
         SceneObject& groundObject = t.world().CreateObject("Ground");
         groundObject.SetTag("Ground");
@@ -182,7 +182,7 @@ TEST_F(ZoningTest, TheFirstManagerKeepsTheSlotAndTheLookUpsUseIt) {
     EXPECT_EQ(game::Essentials::GetMaterial(game::Materials::GROUND).get(), palettes[0].materials[0].get());
     EXPECT_EQ(game::Essentials::GetColor(static_cast<game::Colors>(0)), palettes[0].colors[0]);
     ASSERT_NE(game::Essentials::GetGradient(static_cast<game::Gradients>(0)), nullptr);
-    EXPECT_EQ(game::Essentials::GetGradient(static_cast<game::Gradients>(0))->Evaluate(1.0f),
+    EXPECT_EQ(game::EvaluateGradient(*game::Essentials::GetGradient(static_cast<game::Gradients>(0)), 1.0f),
               glm::vec4(0.0f));
 
     platform::LogCapture log;
@@ -199,12 +199,12 @@ TEST(ZoningLookUps, WithoutAManagerTheLookUpsGiveNone) {
 }
 
 TEST(Gradient, BlendsEvenlySpacedColours) {
-    const game::ColorGradient gradient{{glm::vec4(0, 0, 0, 1), glm::vec4(1, 0, 0, 1), glm::vec4(1, 1, 0, 1)}};
-    EXPECT_EQ(gradient.Evaluate(0.0f), glm::vec4(0, 0, 0, 1));
-    EXPECT_EQ(gradient.Evaluate(0.25f), glm::vec4(0.5f, 0, 0, 1));
-    EXPECT_EQ(gradient.Evaluate(0.75f), glm::vec4(1, 0.5f, 0, 1));
-    EXPECT_EQ(gradient.Evaluate(2.0f), glm::vec4(1, 1, 0, 1));
-    EXPECT_EQ(game::ColorGradient{}.Evaluate(0.5f), glm::vec4(1.0f));
+    const game::ColorGradient gradient{glm::vec4(0, 0, 0, 1), glm::vec4(1, 0, 0, 1), glm::vec4(1, 1, 0, 1)};
+    EXPECT_EQ(game::EvaluateGradient(gradient, 0.0f), glm::vec4(0, 0, 0, 1));
+    EXPECT_EQ(game::EvaluateGradient(gradient, 0.25f), glm::vec4(0.5f, 0, 0, 1));
+    EXPECT_EQ(game::EvaluateGradient(gradient, 0.75f), glm::vec4(1, 0.5f, 0, 1));
+    EXPECT_EQ(game::EvaluateGradient(gradient, 2.0f), glm::vec4(1, 1, 0, 1));
+    EXPECT_EQ(game::EvaluateGradient({}, 0.5f), glm::vec4(1.0f));
 }
 
 // Four ground materials, three levels each: entry 0 is the scene's own ground.
