@@ -1,7 +1,12 @@
 #include "game/GameTypes.h"
 
 #include "game/camera/CamFollow.h"
+
+#include "game/camera/CharacterMovementAccelerated.h"
+#include "game/camera/CharacterMovementAcceleratedFixed.h"
+#include "game/camera/ChildPuppet.h"
 #include "game/camera/FixedCamFollow.h"
+#include "game/camera/PerspCamScaler.h"
 #include "game/economy/ResetAllTransactions.h"
 #include "game/economy/Transaction.h"
 #include "game/economy/TransactionCanvas.h"
@@ -10,10 +15,17 @@
 #include "game/economy/WalletTest.h"
 #include "game/flow/BezierFollower.h"
 #include "game/flow/FadeMaster.h"
+#include "game/flow/FinishLine.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameStateEvents.h"
+#include "game/flow/HotkeyAssistant.h"
 #include "game/flow/JobStarter.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/TimescaleManager.h"
+#include "game/input/ControlHandlingExample.h"
+#include "game/input/GestureExample.h"
 #include "game/input/GestureHandler.h"
+#include "game/input/InputExample.h"
 #include "game/input/InputHandler.h"
 #include "game/painting/HouseOwner.h"
 #include "game/painting/IKDirector.h"
@@ -29,11 +41,32 @@
 #include "game/painting/Wall.h"
 #include "game/painting/WallMaster.h"
 #include "game/painting/ZeroWallMaster.h"
+#include "game/services/AlwaysLookAtCamera.h"
+#include "game/services/AnimateAlwaysRotate.h"
+#include "game/services/AnimateAlwaysRotateAround.h"
+#include "game/services/AnimateAlwaysRotateAroundFixed.h"
+#include "game/services/AnimateAlwaysRotateFixed.h"
+#include "game/services/AnimateObstacleHammer.h"
+#include "game/services/AnimateObstacleSpike.h"
+#include "game/services/DetachOnStart.h"
+#include "game/services/EssentialsExample.h"
+#include "game/services/HoverAnimationFixed.h"
+#include "game/services/ModelCustomizer.h"
+#include "game/services/Palette.h"
 #include "game/services/ParticleManager.h"
+#include "game/services/PeriodicUtil.h"
 #include "game/services/PooledObject.h"
 #include "game/services/PoolingExample.h"
+#include "game/services/ReferenceExample.h"
+#include "game/services/ReferenceList.h"
+#include "game/services/RemoveOnBuild.h"
+#include "game/services/RoutineExamples.h"
+#include "game/services/SimpleZoningManager.h"
 #include "game/services/SoundModule.h"
+#include "game/services/TriggerEvent.h"
 #include "game/services/VibrationHandler.h"
+#include "game/services/ZonableObject.h"
+#include "game/services/ZoningManager.h"
 #include "game/supply/BucketStack.h"
 #include "game/supply/CollectiblePaint.h"
 #include "game/supply/DroppingFillerLiquid.h"
@@ -45,15 +78,22 @@
 #include "game/ui/MessageUI.h"
 #include "game/ui/MessageWorld.h"
 #include "game/ui/ScreenConfettiBehavior.h"
+#include "game/ui/StarsManager.h"
 #include "game/ui/TapToRetry.h"
 #include "game/ui/TapToStart.h"
+#include "game/ui/UIButtonDelay.h"
 #include "game/ui/UICollectibleBehavior.h"
 #include "game/ui/UICollectiblesHandler.h"
+#include "game/ui/UIFadeOut.h"
 #include "game/ui/UIMoveFromTo.h"
 #include "game/ui/UIScaleFromTo.h"
+#include "game/ui/UIShowFPS.h"
+#include "game/ui/UIStageProgressBar.h"
 #include "game/ui/UIStoredSettingButton.h"
+#include "game/ui/UISwipeAnimation.h"
 #include "game/ui/UISwipeToStart.h"
 #include "game/ui/WavingText.h"
+#include "game/ui/WawingText.h"
 #include "game/ui/WorldPosCanvasText.h"
 #include "game/unlocks/AreaInteraction.h"
 #include "game/unlocks/BuildPipeBehaviour.h"
@@ -127,6 +167,45 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<UIStoredSettingButton>();
     types.Register<UIScaleFromTo>();
     types.Register<WavingText>();
+    types.Register<TimescaleManager>();
+    types.Register<HotkeyAssistant>();
+    types.Register<FinishLine>();
+    types.Register<GameStateEvents>();
+    types.Register<UIStageProgressBar>();
+    types.Register<StarsManager>();
+    types.Register<UIFadeOut>();
+    types.Register<UIShowFPS>();
+    types.Register<UISwipeAnimation>();
+    types.Register<UIButtonDelay>();
+    types.Register<WawingText>();
+    types.Register<InputExample>();
+    types.Register<ControlHandlingExample>();
+    types.Register<GestureExample>();
+    types.Register<PerspCamScaler>();
+    types.Register<CharacterMovementAcceleratedFixed>();
+    types.Register<CharacterMovementAccelerated>();
+    types.Register<ChildPuppet>();
+    types.Register<ReferenceList>();
+    types.Register<ReferenceExample>();
+    types.Register<Palette>();
+    types.Register<ZoningManager>();
+    types.Register<ZonableObject>();
+    types.Register<SimpleZoningManager>();
+    types.Register<AnimateAlwaysRotate>();
+    types.Register<AnimateAlwaysRotateFixed>();
+    types.Register<AnimateAlwaysRotateAround>();
+    types.Register<AnimateAlwaysRotateAroundFixed>();
+    types.Register<AnimateObstacleHammer>();
+    types.Register<AnimateObstacleSpike>();
+    types.Register<HoverAnimationFixed>();
+    types.Register<AlwaysLookAtCamera>();
+    types.Register<DetachOnStart>();
+    types.Register<RemoveOnBuild>();
+    types.Register<PeriodicUtil>();
+    types.Register<RoutineExamples>();
+    types.Register<ModelCustomizer>();
+    types.Register<TriggerEvent>();
+    types.Register<EssentialsExample>();
     types.Register<BezierFollower>();
     types.Register<FadeMaster>();
     types.Register<JobStarter>();

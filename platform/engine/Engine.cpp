@@ -51,6 +51,8 @@ Engine::Engine(const EngineConfig& config, std::unique_ptr<PersistentStore> stor
       pool_(std::make_unique<ObjectPool>(*world_)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     time_.SetFixedDeltaTime(config.physicsStep);
+    // A new scene's objects may take the old ones' places in memory: no pose carries over.
+    clearDrawPosesOnLoad_ = Subscription(scenes_->sceneLoaded, [this](int) { interpolation_.Clear(); });
 }
 
 Engine::~Engine() {
@@ -83,6 +85,7 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     //    step and its contacts, then the routines waiting for a step.
     for (int step = time_.TakeDuePhysicsSteps(); step > 0; --step) {
         time_.BeginPhysicsStep();
+        interpolation_.BeforeStep(world);
         world.RunPhysicsStep();
         // Navigation agents advance once the step hooks have set their destinations and moved them.
         navigation_->StepAgents(time_.FixedDeltaTime());
@@ -91,6 +94,7 @@ void Engine::RunFrame(float unscaledDeltaTime) {
         physics_->WriteBack();                       // dynamic bodies' poses to their objects
         physics_->DeliverContacts(world);            // trigger and collision hooks of the step
         world.scheduler().AfterPhysicsStep();
+        interpolation_.AfterStep(world);
         time_.EndPhysicsStep();
     }
 
@@ -107,6 +111,8 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     world.EndOfFrame();
     scenes_->ApplyPendingLoad();
     store_->CommitPending();
+    // For drawing: the poses of the last step, by the part of the next one already passed.
+    interpolation_.EndFrame(world, time_.StepFraction());
 }
 
 }  // namespace platform

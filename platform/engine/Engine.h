@@ -9,6 +9,7 @@
 
 #include "platform/content/Content.h"
 #include "platform/core/Time.h"
+#include "platform/engine/DrawInterpolation.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/feedback/Analytics.h"
 #include "platform/feedback/Audio.h"
@@ -65,6 +66,9 @@ public:
     Audio& audio() { return audio_; }
     Analytics& analytics() { return analytics_; }
     Tweens& tweens() { return tweens_; }
+    // Where moved objects are drawn between physics steps (the window's renderer turns it on).
+    DrawInterpolation& interpolation() { return interpolation_; }
+    const DrawInterpolation& interpolation() const { return interpolation_; }
     PhysicsWorld& physics() { return *physics_; }
     UiSystem& ui() { return ui_; }
     Navigation& navigation() { return *navigation_; }
@@ -94,6 +98,7 @@ private:
     Audio audio_;
     Analytics analytics_;
     Tweens tweens_;
+    DrawInterpolation interpolation_;
     std::unique_ptr<PhysicsWorld> physics_;  // before world_: outlives the colliders
     UiSystem ui_;                            // before the world: canvases leave it as they go
 
@@ -101,6 +106,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<ObjectPool> pool_;  // after world_: holds handles to its objects only
     std::unique_ptr<SceneManager> scenes_;
+    Subscription clearDrawPosesOnLoad_;  // last: cancelled before the scene manager goes
     std::function<void(Engine&)> inputFeeder_;
     bool inFrameWork_ = false;
 };
