@@ -4,6 +4,7 @@
 // never calls the game's own logic, so it drives the end-to-end tests and benchmarks through
 // exactly the input a player gives.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@ struct AutoplayReport {
     int wallsPainted = 0;        // of those, the ones that no longer wait
     int taps = 0;                // taps on the screen and its buttons
     double rewardSeenAt = -1.0;  // game seconds when a character was seen handing something over
+    int refills = 0;             // times the bot went for paint with a dry tank
     std::string Describe() const;
 };
 
@@ -46,7 +48,13 @@ private:
     };
 
     void LookAtWalls();
+    // How full the painter's tank looks (0 empty, 1 full), or none when it shows no tank.
+    std::optional<float> TankLevel(const platform::SceneObject& player) const;
+    // Heads for the nearest bucket or the pipe's pour while the tank is being refilled; false
+    // when there is nothing to refill from.
+    bool Refill(const glm::vec3& position);
     platform::Collider* ChooseWall(const glm::vec3& from);
+    glm::vec3 StandPoint(const platform::Collider& wall, const glm::vec3& from);
     glm::vec2 SteerTowards(const glm::vec3& from, const glm::vec3& goal);
     glm::vec2 Unstick(const glm::vec3& from, glm::vec2 stick);
     void WatchForReward();
@@ -61,6 +69,7 @@ private:
     std::vector<Seen> walls_;
     std::vector<platform::Collider*> unpainted_;
     platform::Handle<platform::Collider> target_;
+    bool refilling_ = false;
     std::vector<glm::vec3> path_;
     // Stuck detection: where the painter was when the bot last checked, and when.
     glm::vec3 checkPosition_{0.0f};
