@@ -25,18 +25,12 @@ using testing_support::TestEngine;
 
 namespace {
 
-testing_support::TestEngineOptions Game() {
-    testing_support::TestEngineOptions options;
-    options.content = testing_support::GameContent();
-    return options;
-}
-
 int Layer(TestEngine& t, const char* name) {
     return t->content().layers().IndexOf(name);
 }
 
 TEST(SupplyContent, BucketsAreTaggedLayeredTriggersWithPaintInsideAndABody) {
-    TestEngine t(Game());
+    TestEngine t(testing_support::GameContentOptions());
     for (const char* name : {"Bucket", "FillableBucket"}) {
         SCOPED_TRACE(name);
         platform::SceneObject* bucket =
@@ -62,7 +56,7 @@ TEST(SupplyContent, BucketsAreTaggedLayeredTriggersWithPaintInsideAndABody) {
 }
 
 TEST(SupplyContent, ThePipePoursFromItsSpoutOntoTheGroundUnderItsPipePointAndFeedsItsStack) {
-    TestEngine t(Game());
+    TestEngine t(testing_support::GameContentOptions());
     platform::SceneObject* pipe =
         t.world().Instantiate(supply_test::LoadTemplate(t, "Pipe"), {4, 0, 2},
                               glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
@@ -94,7 +88,7 @@ TEST(SupplyContent, ThePipePoursFromItsSpoutOntoTheGroundUnderItsPipePointAndFee
 }
 
 TEST(SupplyContent, TheEffectsAreTheWaterSplashThenTheTakenBucketPlayingOnce) {
-    TestEngine t(Game());
+    TestEngine t(testing_support::GameContentOptions());
     auto* effects =
         t.world()
             .Instantiate(supply_test::LoadTemplate(t, "ParticleEffects"), {0, 0, 0}, glm::quat(1, 0, 0, 0))
@@ -113,7 +107,7 @@ TEST(SupplyContent, TheEffectsAreTheWaterSplashThenTheTakenBucketPlayingOnce) {
 }
 
 TEST(SupplyContent, TheFirstJobsPipeMakesBucketsInTheLevelsColourAndTheTankHoldsLittle) {
-    TestEngine t(Game());
+    TestEngine t(testing_support::GameContentOptions());
     ASSERT_TRUE(t->scenes().LoadNow(t->content().SceneIndex("FirstJob")));
     t.RunFor(5.0f);
     game::PaintMaterialBank* bank = game::PaintMaterialBank::instance.get();

@@ -36,6 +36,13 @@ struct TestEngineOptions {
     std::function<void(platform::ContentTypes&)> extraTypes;
 };
 
+// Options for an engine on the game's real content.
+inline TestEngineOptions GameContentOptions() {
+    TestEngineOptions options;
+    options.content = GameContent();
+    return options;
+}
+
 class TestEngine {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
