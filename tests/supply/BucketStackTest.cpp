@@ -117,7 +117,8 @@ TEST_F(BucketStackTest, ALaneMovesBackUpToItsFirstGapAndTheBucketsBehindItStay) 
         SceneObject& d = Bucket("D");
         Add(stack, d);
         Settle();
-        const std::vector<platform::Handle<SceneObject>> remaining{&b, &d, cBucket, c.takeMiddle ? nullptr : &a};
+        const std::vector<platform::Handle<SceneObject>> remaining{&b, &d, cBucket,
+                                                                   c.takeMiddle ? nullptr : &a};
         EXPECT_EQ(stack.Occupant(0, 0), &d);
         if (c.takeMiddle) {
             EXPECT_EQ(stack.Occupant(0, 1), cBucket);
