@@ -12,6 +12,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
@@ -31,11 +33,14 @@ constexpr float kStandOff = 0.5f;
 constexpr float kStuckDistance = 0.08f;
 constexpr double kStuckCheck = 0.5;
 constexpr double kSidestep = 0.45;
-// A goal further than this from the walkable mesh is off it; the nearest point on the mesh within
-// kStandSearch is then the goal, reached once the painter is within kArrived of it.
-constexpr float kOffMesh = 0.3f;
-constexpr float kStandSearch = 3.0f;
-constexpr float kArrived = 0.35f;
+// A person goes for paint once the tank looks dry, and comes back once it looks full.
+constexpr float kDry = 0.03f;
+constexpr float kFull = 0.97f;
+// Standing this close to the spot under a pour is standing under it.
+constexpr float kUnderPour = 0.25f;
+// The liquid shader's levels for a unit mesh: "_FillAmount" 1.2 shows it empty, -0.4 full.
+constexpr float kLiquidEmpty = 1.2f;
+constexpr float kLiquidFull = -0.4f;
 
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0.0f;
@@ -63,6 +68,8 @@ constexpr double kReaction = 1.0;
 constexpr double kZonePatience = 2.5;
 constexpr double kZoneRest = 20.0;
 constexpr double kZoneTrip = 15.0;
+// Close enough to the middle of a zone or station to stand still.
+constexpr float kArrived = 0.35f;
 constexpr double kLookRound = 1.0;
 constexpr std::int64_t kNoPrice = std::numeric_limits<std::int64_t>::max();
 
@@ -133,6 +140,8 @@ bool SameLetters(std::string_view a, std::string_view b) {
 std::string AutoplayReport::Describe() const {
     std::string text = "walls painted " + std::to_string(wallsPainted) + " of " + std::to_string(wallsSeen) +
                        ", " + std::to_string(taps) + " tap(s)";
+    if (refills > 0)
+        text += ", " + std::to_string(refills) + " refill(s)";
     if (rewardSeenAt >= 0.0) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.1f", rewardSeenAt);
@@ -183,6 +192,17 @@ void AutoplayBot::Play() {
         return;
     }
     const glm::vec3 position = player->position();
+    if (const std::optional<float> tank = TankLevel(*player)) {
+        if (!refilling_ && *tank <= kDry) {
+            refilling_ = true;
+            ++report_.refills;
+        } else if (refilling_ && *tank >= kFull) {
+            refilling_ = false;
+        }
+    }
+    // Paint is fetched only while there is something left to paint.
+    if (refilling_ && !unpainted_.empty() && Refill(position))
+        return;
     platform::Collider* wall = ChooseWall(position);
     if (!wall && JobPad()) {
         PlayBase(position);
@@ -194,30 +214,13 @@ void AutoplayBot::Play() {
         return;
     }
     const glm::vec3 nearest = NearestOnBounds(*wall, position);
-    const glm::vec3 away = Flat(position - nearest);
-    const float distance = glm::length(away);
-    if (distance < kReach) {
+    if (glm::length(Flat(position - nearest)) < kReach) {
         input.SetJoystick(glm::vec2(0.0f));
         checkTime_ = engine_.time().Now();
         checkPosition_ = position;
         return;
     }
-    glm::vec3 goal = nearest + (distance > 1e-4f ? away / distance : glm::vec3(0.0f)) * kStandOff;
-    // A wall whose foot cannot be reached (an upper storey's, set back above the one below) is
-    // painted from the nearest place a painter can walk to.
-    platform::Navigation& navigation = engine_.navigation();
-    glm::vec3 standing;
-    if (navigation.HasMesh() && navigation.NearestPoint(goal, kStandSearch, &standing) &&
-        glm::length(Flat(standing - goal)) > kOffMesh && navigation.FindPath(position, standing, path_)) {
-        if (glm::length(Flat(standing - position)) < kArrived) {
-            input.SetJoystick(glm::vec2(0.0f));
-            checkTime_ = engine_.time().Now();
-            checkPosition_ = position;
-            return;
-        }
-        goal = standing;
-    }
-    input.SetJoystick(Unstick(position, SteerTowards(position, goal)));
+    input.SetJoystick(Unstick(position, SteerTowards(position, StandPoint(*wall, position))));
 }
 
 void AutoplayBot::LookAtWalls() {
@@ -244,6 +247,85 @@ void AutoplayBot::LookAtWalls() {
             ++report_.wallsPainted;
         }
     }
+}
+
+std::optional<float> AutoplayBot::TankLevel(const platform::SceneObject& player) const {
+    // The tank is the liquid the painter carries: read how high it stands, as a person would.
+    std::optional<float> level;
+    auto look = [&](auto& self, const platform::SceneObject& object) -> void {
+        if (level)
+            return;
+        for (const auto& component : object.components()) {
+            auto* renderer = dynamic_cast<const platform::Renderer*>(component.get());
+            const platform::Material* material = renderer ? renderer->sharedMaterial() : nullptr;
+            if (material && material->shader == "Liquid" && material->HasFloat("_FillAmount")) {
+                const float shown = material->GetFloat("_FillAmount");
+                level = std::clamp((kLiquidEmpty - shown) / (kLiquidEmpty - kLiquidFull), 0.0f, 1.0f);
+                return;
+            }
+        }
+        for (const platform::SceneObject* child : object.children())
+            self(self, *child);
+    };
+    look(look, player);
+    return level;
+}
+
+bool AutoplayBot::Refill(const glm::vec3& position) {
+    platform::World& world = engine_.world();
+    // The nearest bucket to walk into, or the spot under a pipe's pour to stand on.
+    const platform::SceneObject* best = nullptr;
+    bool bestIsPour = false;
+    float bestDistance = std::numeric_limits<float>::max();
+    auto consider = [&](const platform::SceneObject* object, bool pour) {
+        const float d = glm::length(Flat(object->position() - position));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = object;
+            bestIsPour = pour;
+        }
+    };
+    for (const platform::SceneObject* bucket : world.FindAllWithTag("Bucket"))
+        consider(bucket, false);
+    for (const platform::SceneObject* pour : world.FindAllWithTag("PipePoint"))
+        consider(pour, true);
+    if (!best)
+        return false;
+    platform::Input& input = engine_.input();
+    if (bestIsPour && bestDistance < kUnderPour) {
+        input.SetJoystick(glm::vec2(0.0f));
+        checkTime_ = engine_.time().Now();
+        checkPosition_ = position;
+        return true;
+    }
+    input.SetJoystick(Unstick(position, SteerTowards(position, best->position())));
+    return true;
+}
+
+// A wall is painted from either face; the nearer face may be one the painter cannot get to
+// (the inside of a closed house), so the far one is tried next.
+glm::vec3 AutoplayBot::StandPoint(const platform::Collider& wall, const glm::vec3& from) {
+    const platform::Collider::Bounds bounds = wall.WorldBounds();
+    const glm::vec3 nearest = NearestOnBounds(wall, from);
+    const bool thinAlongX = bounds.max.x - bounds.min.x < bounds.max.z - bounds.min.z;
+    glm::vec3 faces[2] = {nearest, nearest};
+    if (thinAlongX) {
+        faces[0].x = bounds.min.x - kStandOff;
+        faces[1].x = bounds.max.x + kStandOff;
+    } else {
+        faces[0].z = bounds.min.z - kStandOff;
+        faces[1].z = bounds.max.z + kStandOff;
+    }
+    if (glm::length(Flat(faces[1] - from)) < glm::length(Flat(faces[0] - from)))
+        std::swap(faces[0], faces[1]);
+    platform::Navigation& navigation = engine_.navigation();
+    if (!navigation.HasMesh())
+        return faces[0];
+    for (const glm::vec3& face : faces) {
+        if (navigation.FindPath(from, face, path_))
+            return face;
+    }
+    return faces[0];
 }
 
 platform::Collider* AutoplayBot::ChooseWall(const glm::vec3& from) {

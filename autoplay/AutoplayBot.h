@@ -34,6 +34,7 @@ struct AutoplayReport {
     int zonesEntered = 0;        // purchase zones walked into to pay
     int upgradeTaps = 0;         // taps on an offer's upgrade button
     int truckRides = 0;          // walks onto the truck's job pad
+    int refills = 0;             // times the bot went for paint with a dry tank
     double offerSeenAt = -1.0;   // game seconds when an upgrade offer was first seen open
     double boardedAt = -1.0;     // game seconds when the painter first climbed into the truck
     std::string Describe() const;
@@ -66,7 +67,13 @@ private:
     std::optional<std::int64_t> Money() const;
     void ReadOffer();
     bool BaseIsWorthAVisit() const;
+    // How full the painter's tank looks (0 empty, 1 full), or none when it shows no tank.
+    std::optional<float> TankLevel(const platform::SceneObject& player) const;
+    // Heads for the nearest bucket or the pipe's pour while the tank is being refilled; false
+    // when there is nothing to refill from.
+    bool Refill(const glm::vec3& position);
     platform::Collider* ChooseWall(const glm::vec3& from);
+    glm::vec3 StandPoint(const platform::Collider& wall, const glm::vec3& from);
     glm::vec2 SteerTowards(const glm::vec3& from, const glm::vec3& goal);
     glm::vec2 Unstick(const glm::vec3& from, glm::vec2 stick);
     void WatchForReward();
@@ -83,6 +90,7 @@ private:
     std::vector<Seen> walls_;
     std::vector<platform::Collider*> unpainted_;
     platform::Handle<platform::Collider> target_;
+    bool refilling_ = false;
     std::vector<glm::vec3> path_;
     // Stuck detection: where the painter was when the bot last checked, and when.
     glm::vec3 checkPosition_{0.0f};

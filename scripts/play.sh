@@ -14,7 +14,7 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "play: no display found; the autoplay bot plays the first job headless (a fresh save in a temporary folder)"
   demo="$(mktemp -d)"
   trap 'rm -rf "$demo"' EXIT
-  "$binary" --headless --autoplay --seconds 60 --data-dir "$demo"
+  "$binary" --headless --autoplay --seconds 120 --data-dir "$demo"
   exit
 fi
 exec "$binary" "$@"

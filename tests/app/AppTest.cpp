@@ -251,15 +251,21 @@ TEST_F(App, PlaysScriptedInputFrameByFrame) {
     EXPECT_NE(run.out.find("  input events applied: 2 of 3\n"), std::string::npos) << run.out;
 }
 
-// The whole first job through the joystick and taps alone: start, paint every wall, get paid by
-// the owner and win. 80 s of game time is about twice what it takes.
+// The whole first job through the joystick and taps alone: start, fill the tank from the
+// buckets and the pipe whenever it runs dry, paint every wall, get paid by the owner and win.
+// 120 s of game time is about one and a half times what it takes.
 TEST_F(App, AutoplayWinsTheFirstJobFromAFreshStart) {
     const RunResult run =
-        Run({"--autoplay", "--frames", "4800", "--wins", "1", "--seed", "7", "--dump-store"});
+        Run({"--autoplay", "--frames", "7200", "--wins", "1", "--seed", "7", "--dump-store"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("  levels won: 1, failed: 0\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("  level won: FirstJob (build index 2) after "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("walls painted 8 of 8"), std::string::npos) << run.out;
+    // The tank holds a fraction of what the house needs: the painter starts dry and refills often.
+    const std::size_t refills = run.out.find(" refill(s)");
+    ASSERT_NE(refills, std::string::npos) << run.out;
+    const std::size_t number = run.out.rfind(' ', refills - 1) + 1;
+    EXPECT_GE(std::stoi(run.out.substr(number, refills - number)), 4) << run.out;
     EXPECT_NE(run.out.find("reward handed over at"), std::string::npos) << run.out;
     EXPECT_EQ(run.ScenesLoaded(),
               (std::vector<std::string>{"Boot (build index 0)", "FirstJob (build index 2)"}));

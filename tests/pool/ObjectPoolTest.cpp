@@ -46,13 +46,7 @@ testing_support::TestEngineOptions PoolContent() {
 
 class ObjectPoolTest : public ::testing::Test {
 protected:
-    TemplateRef Load(const char* name) {
-        std::vector<platform::ContentError> errors;
-        TemplateRef loaded = t->content().LoadTemplate(name, t.world(), errors);
-        for (const platform::ContentError& error : errors)
-            ADD_FAILURE() << error.ToString();
-        return loaded;
-    }
+    platform::TemplateRef Load(const std::string& name) { return testing_support::LoadTemplate(t, name); }
     platform::ObjectPool& pool() { return t->pool(); }
 
     TestEngine t{PoolContent()};

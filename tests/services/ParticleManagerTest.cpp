@@ -32,13 +32,7 @@ testing_support::TestEngineOptions ServicesContent() {
 
 class ParticleManagerTest : public ::testing::Test {
 protected:
-    platform::TemplateRef Load(const std::string& name) {
-        std::vector<platform::ContentError> errors;
-        platform::TemplateRef loaded = t->content().LoadTemplate(name, t.world(), errors);
-        for (const platform::ContentError& error : errors)
-            ADD_FAILURE() << error.ToString();
-        return loaded;
-    }
+    platform::TemplateRef Load(const std::string& name) { return testing_support::LoadTemplate(t, name); }
     ParticleManager& MakeManager(std::size_t templates, int poolSize) {
         auto* manager = t.world().CreateObject("Effects").AddComponent<ParticleManager>();
         for (std::size_t i = 0; i < templates; ++i)

@@ -117,6 +117,8 @@ TEST_F(BucketStackTest, ALaneMovesBackUpToItsFirstGapAndTheBucketsBehindItStay) 
         SceneObject& d = Bucket("D");
         Add(stack, d);
         Settle();
+        const std::vector<platform::Handle<SceneObject>> remaining{&b, &d, cBucket,
+                                                                   c.takeMiddle ? nullptr : &a};
         EXPECT_EQ(stack.Occupant(0, 0), &d);
         if (c.takeMiddle) {
             EXPECT_EQ(stack.Occupant(0, 1), cBucket);
@@ -135,8 +137,8 @@ TEST_F(BucketStackTest, ALaneMovesBackUpToItsFirstGapAndTheBucketsBehindItStay) 
                 0.0f, 1e-5f)
                 << r;
         }
-        for (SceneObject* object : {&a, &b, &d, cBucket})
-            t.world().Destroy(object);
+        for (const platform::Handle<SceneObject>& object : remaining)
+            t.world().Destroy(object.get());
         t.world().Destroy(&stack.object());
         t.Frame();
     }

@@ -97,26 +97,27 @@ TEST_F(BucketTest, TheTriggerGivesAShareOfTheTankAndACollisionTheBucketsPaint) {
 }
 
 TEST_F(BucketTest, ABucketGivesPaintOnceEvenToContactsInTheSameStep) {
-    CollectiblePaint& shared = Place("Bucket", {0, 0.5f, 0});
+    const platform::Handle<CollectiblePaint> shared = &Place("Bucket", {0, 0.5f, 0});
     game::Painter& first = MakePainter(t, "Player", {0.25f, 0, 0});
     game::Painter& second = MakePainter(t, "Worker", {-0.25f, 0, 0});
     t.Frame(kStep);
-    EXPECT_TRUE(shared.used());
+    EXPECT_FALSE(shared) << "taken";
     EXPECT_NEAR(first.remainigPaintInTank + second.remainigPaintInTank, 3.6f, 1e-4f);
 
     // A bucket with a trigger and a solid collider: the trigger and the collision in one step.
-    CollectiblePaint& both = Place("Bucket", {5, 0.5f, 0});
-    both.object().AddComponent<platform::SphereCollider>()->radius = 0.2f;
+    CollectiblePaint& placed = Place("Bucket", {5, 0.5f, 0});
+    const platform::Handle<CollectiblePaint> both = &placed;
+    placed.object().AddComponent<platform::SphereCollider>()->radius = 0.2f;
     game::Painter& third = MakePainter(t, "Player", {5.1f, 0, 0});
     t.Frame(kStep);
     t.Frame(kStep);
-    EXPECT_TRUE(both.used());
+    EXPECT_FALSE(both) << "taken";
     const float got = third.remainigPaintInTank;
     EXPECT_TRUE(std::abs(got - 3.6f) < 1e-4f || std::abs(got - 1.0f) < 1e-4f) << got;
 }
 
 TEST_F(BucketTest, OnlyTaggedPaintersTakeBuckets) {
-    CollectiblePaint& bucket = Place("Bucket", {0, 0.5f, 0});
+    const platform::Handle<CollectiblePaint> bucket = &Place("Bucket", {0, 0.5f, 0});
     game::Painter& untagged = MakePainter(t, "", {0.2f, 0, 0});
     platform::SceneObject& visitor = t.world().CreateObject("Visitor");
     visitor.SetTag("Player");
@@ -124,7 +125,8 @@ TEST_F(BucketTest, OnlyTaggedPaintersTakeBuckets) {
     visitor.AddComponent<platform::SphereCollider>()->center = {0, 0.5f, 0};
     t.Frame(kStep);
     t.Frame(kStep);
-    EXPECT_FALSE(bucket.used());
+    ASSERT_TRUE(bucket);
+    EXPECT_FALSE(bucket->used());
     EXPECT_FLOAT_EQ(untagged.remainigPaintInTank, 0.0f);
 
     // The painter must be on the object that touches the bucket, not on its parent.
@@ -140,7 +142,7 @@ TEST_F(BucketTest, OnlyTaggedPaintersTakeBuckets) {
 
     game::Painter& worker = MakePainter(t, "Worker", {0, 0, 0.2f});
     t.Frame(kStep);
-    EXPECT_TRUE(bucket.used());
+    EXPECT_FALSE(bucket) << "taken";
     EXPECT_NEAR(worker.remainigPaintInTank, 3.6f, 1e-4f);
 }
 

@@ -26,13 +26,7 @@ inline testing_support::TestEngineOptions SupplyContent() {
     return options;
 }
 
-inline platform::TemplateRef LoadTemplate(testing_support::TestEngine& t, const std::string& name) {
-    std::vector<platform::ContentError> errors;
-    platform::TemplateRef loaded = t->content().LoadTemplate(name, t.world(), errors);
-    for (const platform::ContentError& error : errors)
-        ADD_FAILURE() << error.ToString();
-    return loaded;
-}
+using testing_support::LoadTemplate;
 
 // A painter standing at `position` (its capsule from there up 1.8), floating, with an empty tank.
 inline game::Painter& MakePainter(testing_support::TestEngine& t, const std::string& tag,
