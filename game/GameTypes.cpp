@@ -1,5 +1,3 @@
-#include "game/GameTypes.h"
-
 #include "game/camera/CamFollow.h"
 #include "game/camera/FixedCamFollow.h"
 #include "game/economy/ResetAllTransactions.h"
@@ -8,11 +6,15 @@
 #include "game/economy/TransactionInteraction.h"
 #include "game/economy/Wallet.h"
 #include "game/economy/WalletTest.h"
+#include "game/flow/BezierFollower.h"
+#include "game/flow/FadeMaster.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/JobStarter.h"
 #include "game/flow/LevelManager.h"
 #include "game/input/GestureHandler.h"
 #include "game/input/InputHandler.h"
 #include "game/painting/HouseOwner.h"
+#include "game/painting/IKDirector.h"
 #include "game/painting/PaintMaterialBank.h"
 #include "game/painting/PaintPalette.h"
 #include "game/painting/PaintTank.h"
@@ -44,11 +46,21 @@
 #include "game/ui/WavingText.h"
 #include "game/ui/WorldPosCanvasText.h"
 #include "game/unlocks/AreaInteraction.h"
+#include "game/unlocks/BuildPipeBehaviour.h"
+#include "game/unlocks/BuiltPipeBehaviour.h"
+#include "game/unlocks/HintBehaviour.h"
+#include "game/unlocks/HireWorkerBehavior.h"
 #include "game/unlocks/Interactable.h"
 #include "game/unlocks/InteractableArea.h"
+#include "game/unlocks/PurchasableBehavior.h"
 #include "game/unlocks/UpgradeAreaBehavior.h"
+#include "game/unlocks/UpgradeBaseBehavior.h"
+#include "game/unlocks/UpgradePlayerAreaBehavior.h"
 #include "game/unlocks/UpgradePlayerUI.h"
 #include "game/unlocks/UpgradeWorkerUI.h"
+#include "game/unlocks/WaterInteract.h"
+#include "game/workers/AIMovement.h"
+#include "game/workers/WorkerAI.h"
 #include "game/workers/WorkerLevel.h"
 #include "platform/content/Content.h"
 #include "platform/scene/TypeInfo.h"
@@ -73,7 +85,10 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<PlayerLevel>();
     types.Register<PlayerLevelCanvas>();
     types.Register<WorkerLevel>();
+    types.Register<WorkerAI>();
+    types.Register<AIMovement>();
     types.Register<HouseOwner>();
+    types.Register<IKDirector>();
     types.Register<FixedCamFollow>();
     types.Register<CamFollow>();
     types.Register<InputHandler>();
@@ -106,6 +121,17 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<UpgradeAreaBehavior>();
     types.Register<UpgradePlayerUI>();
     types.Register<UpgradeWorkerUI>();
+    types.Register<BezierFollower>();
+    types.Register<FadeMaster>();
+    types.Register<JobStarter>();
+    types.Register<PurchasableBehavior>();
+    types.Register<HireWorkerBehavior>();
+    types.Register<BuildPipeBehaviour>();
+    types.Register<BuiltPipeBehaviour>();
+    types.Register<UpgradeBaseBehavior>();
+    types.Register<UpgradePlayerAreaBehavior>();
+    types.Register<HintBehaviour>();
+    types.Register<WaterInteract>();
 }
 
 }  // namespace game
