@@ -167,6 +167,18 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<UIStoredSettingButton>();
     types.Register<UIScaleFromTo>();
     types.Register<WavingText>();
+    types.Register<Wallet>();
+    types.Register<WalletTest>();
+    types.Register<Transaction>();
+    types.Register<TransactionCanvas>();
+    types.Register<ResetAllTransactions>();
+    types.Register<TransactionInteraction>();
+    types.Register<Interactable>();
+    types.Register<InteractableArea>();
+    types.Register<AreaInteraction>();
+    types.Register<UpgradeAreaBehavior>();
+    types.Register<UpgradePlayerUI>();
+    types.Register<UpgradeWorkerUI>();
     types.Register<TimescaleManager>();
     types.Register<HotkeyAssistant>();
     types.Register<FinishLine>();
@@ -217,18 +229,6 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<UpgradePlayerAreaBehavior>();
     types.Register<HintBehaviour>();
     types.Register<WaterInteract>();
-    types.Register<Wallet>();
-    types.Register<WalletTest>();
-    types.Register<Transaction>();
-    types.Register<TransactionCanvas>();
-    types.Register<ResetAllTransactions>();
-    types.Register<TransactionInteraction>();
-    types.Register<Interactable>();
-    types.Register<InteractableArea>();
-    types.Register<AreaInteraction>();
-    types.Register<UpgradeAreaBehavior>();
-    types.Register<UpgradePlayerUI>();
-    types.Register<UpgradeWorkerUI>();
 }
 
 }  // namespace game

@@ -29,38 +29,6 @@ using testing_support::ReadFile;
 using testing_support::RunResult;
 using testing_support::TempDir;
 
-// What the first job pays in all, read from its content: every wall's reward and the owner's.
-long long FirstJobRewards() {
-    const fs::path content = PAINTCREW_CONTENT_DIR;
-    const nlohmann::json scene = nlohmann::json::parse(ReadFile(content / "scenes" / "FirstJob.json"));
-    const nlohmann::json owner = nlohmann::json::parse(ReadFile(content / "templates" / "HouseOwner.json"));
-    long long total = 0;
-    const auto walk = [&](const auto& self, const nlohmann::json& value) -> void {
-        if (value.is_object()) {
-            if (value.contains("completeReward"))
-                total += value["completeReward"].get<long long>();
-            if (value.value("template", "") == "HouseOwner") {
-                long long reward = 0;
-                for (const nlohmann::json& component : owner["components"]) {
-                    if (component.value("type", "") == "HouseOwner")
-                        reward = component.value("reward", 0LL);
-                }
-                for (const nlohmann::json& change : value.value("components", nlohmann::json::array())) {
-                    if (change.value("type", "") == "HouseOwner")
-                        reward = change.value("reward", reward);
-                }
-                total += reward;
-            }
-        }
-        if (value.is_structured()) {
-            for (const nlohmann::json& item : value)
-                self(self, item);
-        }
-    };
-    walk(walk, scene);
-    return total;
-}
-
 // A run on the game's content with its own data folder.
 class App : public ::testing::Test {
 protected:
@@ -251,6 +219,78 @@ TEST_F(App, PlaysScriptedInputFrameByFrame) {
     EXPECT_NE(run.out.find("  input events applied: 2 of 3\n"), std::string::npos) << run.out;
 }
 
+nlohmann::json ContentFile(const std::string& path) {
+    return nlohmann::json::parse(ReadFile(fs::path(PAINTCREW_CONTENT_DIR) / path));
+}
+
+// Calls `visit` on every JSON object inside `value`.
+template <class Visit>
+void EachObject(const nlohmann::json& value, const Visit& visit) {
+    if (value.is_object())
+        visit(value);
+    if (value.is_structured()) {
+        for (const nlohmann::json& item : value)
+            EachObject(item, visit);
+    }
+}
+
+// A template's own value of a component's field, changed by a scene's copy of it.
+long long FieldOf(const nlohmann::json& placed, const std::string& type, const std::string& field) {
+    long long value = 0;
+    const auto take = [&](const nlohmann::json& components) {
+        for (const nlohmann::json& component : components) {
+            if (component.value("type", "") == type && component.value("object", "").empty() &&
+                component.contains(field))
+                value = component[field].get<long long>();
+        }
+    };
+    if (placed.contains("template"))
+        take(ContentFile("templates/" + placed["template"].get<std::string>() + ".json")["components"]);
+    take(placed.value("components", nlohmann::json::array()));
+    return value;
+}
+
+// What the first job pays in all, read from its content: every wall's reward and the owner's.
+long long FirstJobRewards() {
+    long long total = 0;
+    EachObject(ContentFile("scenes/FirstJob.json"), [&](const nlohmann::json& object) {
+        if (object.contains("completeReward"))
+            total += object["completeReward"].get<long long>();
+        if (object.value("template", "") == "HouseOwner")
+            total += FieldOf(object, "HouseOwner", "reward");
+    });
+    return total;
+}
+
+// Money the store shows paid: into every purchase zone of the scenes (its total price less what
+// remains), and for the painter's and the workers' levels beyond the first.
+long long SpentInTheStore(const nlohmann::json& store) {
+    long long spent = 0;
+    for (const nlohmann::json& scene : ContentFile("project.json")["scenes"]) {
+        EachObject(ContentFile(scene.get<std::string>()), [&](const nlohmann::json& object) {
+            for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
+                if (component.value("type", "") != "Transaction" || !component.contains("transactionID"))
+                    continue;
+                const std::string key = component["transactionID"].get<std::string>() + "_remainingPrice";
+                if (store.contains(key))
+                    spent += FieldOf(object, "Transaction", "totalPrice") - store[key].get<long long>();
+            }
+        });
+    }
+    const nlohmann::json canvas = ContentFile("templates/ui/GameCanvas.json");
+    EachObject(canvas, [&](const nlohmann::json& component) {
+        const std::string type = component.value("type", "");
+        if ((type != "UpgradePlayerUI" && type != "UpgradeWorkerUI") || !component.contains("ID"))
+            return;
+        const std::string key = component["ID"].get<std::string>() + "_level";
+        const nlohmann::json& table = component[type == "UpgradePlayerUI" ? "playerLevels" : "workerLevels"];
+        for (long long level = 1; store.contains(key) && level <= store[key].get<long long>(); ++level)
+            spent +=
+                ContentFile("data/" + table[level].get<std::string>() + ".json")["price"].get<long long>();
+    });
+    return spent;
+}
+
 // The whole first job through the joystick and taps alone: start, fill the tank from the
 // buckets and the pipe whenever it runs dry, paint every wall, get paid by the owner and win.
 // 120 s of game time is about one and a half times what it takes.
@@ -272,8 +312,11 @@ TEST_F(App, AutoplayWinsTheFirstJobFromAFreshStart) {
     const nlohmann::json store = run.Store();
     EXPECT_EQ(store.value("pastZero", -1), 1) << store;
     EXPECT_EQ(store.value("level", -1), 2) << store;
-    // Every wall's reward and the owner's reach the wallet, and nothing else does.
-    EXPECT_EQ(store.value("PLAYER_balance", std::string("none")), std::to_string(FirstJobRewards())) << store;
+    // Every wall's reward and the owner's reach the wallet; what is not there was paid into
+    // zones or for upgrades.
+    ASSERT_TRUE(store.contains("PLAYER_balance")) << store;
+    const long long balance = std::stoll(store["PLAYER_balance"].get<std::string>());
+    EXPECT_EQ(balance + SpentInTheStore(store), FirstJobRewards()) << store;
 }
 
 TEST_F(App, SigtermStopsAfterTheCurrentFrameAndExitsZero) {

@@ -14,10 +14,10 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/PersistentStore.h"
-#include "tests/unlocks/UnlocksTestSupport.h"
+#include "tests/unlocks/UpgradeTestSupport.h"
 
-using unlocks_test::LevelScene;
-using unlocks_test::PlayerTable;
+using upgrade_test::LevelScene;
+using upgrade_test::PlayerTable;
 
 namespace {
 

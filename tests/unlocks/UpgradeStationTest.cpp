@@ -6,10 +6,10 @@
 #include "game/unlocks/AreaInteraction.h"
 #include "game/unlocks/InteractableArea.h"
 #include "game/unlocks/UpgradeAreaBehavior.h"
-#include "tests/unlocks/UnlocksTestSupport.h"
+#include "tests/unlocks/UpgradeTestSupport.h"
 
-using unlocks_test::kStep;
-using unlocks_test::LevelScene;
+using upgrade_test::kStep;
+using upgrade_test::LevelScene;
 
 namespace {
 
