@@ -34,7 +34,6 @@ constexpr double kSidestep = 0.45;
 // kStandSearch is then the goal, reached once the painter is within kArrived of it.
 constexpr float kOffMesh = 0.3f;
 constexpr float kStandSearch = 3.0f;
-constexpr float kArrived = 0.35f;
 
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0.0f;
@@ -61,7 +60,7 @@ constexpr double kReaction = 1.0;
 // it then leaves that zone alone (unless its money changes).
 constexpr double kZonePatience = 2.5;
 constexpr double kZoneRest = 20.0;
-// Close enough to the middle of a zone or station to stand still.
+// Close enough to a place to stand still (the middle of a zone or station, a place to paint from).
 constexpr float kArrived = 0.35f;
 constexpr std::int64_t kNoPrice = std::numeric_limits<std::int64_t>::max();
 
