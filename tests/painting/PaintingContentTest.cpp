@@ -26,17 +26,17 @@ using testing_support::TestEngine;
 
 namespace {
 
+testing_support::TestEngineOptions Game() {
+    return testing_support::GameContentOptions();
+}
+
 template <class T>
 const T* Load(TestEngine& t, const std::string& name) {
-    std::vector<platform::ContentError> errors;
-    const platform::DataAsset* asset = t->content().LoadAsset(name, platform::TypeOf<T>(), t.world(), errors);
-    for (const platform::ContentError& error : errors)
-        ADD_FAILURE() << error.ToString();
-    return static_cast<const T*>(asset);
+    return testing_support::LoadAsset<T>(t, name);
 }
 
 TEST(PaintingContent, EveryColourHasAPaletteWithTheShadersItsUsersExpect) {
-    TestEngine t(testing_support::GameContentOptions());
+    TestEngine t(Game());
     for (const auto& [name, colour] : EnumNames(game::PaintColor{})) {
         const game::PaintPalette* palette = Load<game::PaintPalette>(t, "palettes/" + std::string(name));
         ASSERT_NE(palette, nullptr) << name;
@@ -54,7 +54,7 @@ TEST(PaintingContent, EveryColourHasAPaletteWithTheShadersItsUsersExpect) {
 }
 
 TEST(PaintingContent, PlayerLevelsGrowAndCostMoreEachLevel) {
-    TestEngine t(testing_support::GameContentOptions());
+    TestEngine t(Game());
     const game::PlayerLevel* previous = nullptr;
     for (int index = 1; index <= 5; ++index) {
         const auto* level = Load<game::PlayerLevel>(t, "levels/player/Level" + std::to_string(index));
@@ -72,15 +72,11 @@ TEST(PaintingContent, PlayerLevelsGrowAndCostMoreEachLevel) {
 }
 
 platform::TemplateRef Template(TestEngine& t, const std::string& name) {
-    std::vector<platform::ContentError> errors;
-    platform::TemplateRef loaded = t->content().LoadTemplate(name, t.world(), errors);
-    for (const platform::ContentError& error : errors)
-        ADD_FAILURE() << error.ToString();
-    return loaded;
+    return testing_support::LoadTemplate(t, name);
 }
 
 TEST(PaintingContent, TheWallTemplateTakesTheHousesColourAndFillsUpwards) {
-    TestEngine t(testing_support::GameContentOptions());
+    TestEngine t(Game());
     auto* bank = t.world().CreateObject("Bank").AddComponent<game::PaintMaterialBank>();
     for (const auto& [name, colour] : EnumNames(game::PaintColor{}))
         bank->palettes.emplace_back(Load<game::PaintPalette>(t, "palettes/" + std::string(name)));
@@ -116,7 +112,7 @@ TEST(PaintingContent, TheWallTemplateTakesTheHousesColourAndFillsUpwards) {
 }
 
 TEST(PaintingContent, ThePlayerPainterTemplateComesReadyToSteerAndPaint) {
-    TestEngine t(testing_support::GameContentOptions());
+    TestEngine t(Game());
     t->store().SetInt("Player_level", 1);
     const platform::TemplateRef playerTemplate = Template(t, "PlayerPainter");
     ASSERT_TRUE(playerTemplate);
@@ -149,7 +145,7 @@ TEST(PaintingContent, ThePlayerPainterTemplateComesReadyToSteerAndPaint) {
 }
 
 TEST(PaintingContent, TheHouseOwnerTemplateLoads) {
-    TestEngine t(testing_support::GameContentOptions());
+    TestEngine t(Game());
     const platform::TemplateRef ownerTemplate = Template(t, "HouseOwner");
     ASSERT_TRUE(ownerTemplate);
     platform::SceneObject* object = t.world().Instantiate(ownerTemplate);

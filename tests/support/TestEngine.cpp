@@ -18,12 +18,6 @@ std::filesystem::path GameContent() {
     return std::filesystem::path(PAINTCREW_CONTENT_DIR);
 }
 
-TestEngineOptions GameContentOptions() {
-    TestEngineOptions options;
-    options.content = GameContent();
-    return options;
-}
-
 std::string ErrorLines(const platform::LogCapture& log) {
     std::string text;
     for (const platform::LogLine& line : log.Lines()) {
@@ -68,6 +62,22 @@ void TestEngine::RunFor(float seconds, float dt) {
     const double end = engine_->time().UnscaledNow() + seconds;
     while (engine_->time().UnscaledNow() + 1e-6 < end)
         engine_->RunFrame(dt);
+}
+
+const platform::DataAsset* LoadAsset(TestEngine& t, const std::string& name, const platform::TypeInfo& type) {
+    std::vector<platform::ContentError> errors;
+    const platform::DataAsset* asset = t->content().LoadAsset(name, type, t.world(), errors);
+    for (const platform::ContentError& error : errors)
+        ADD_FAILURE() << error.ToString();
+    return asset;
+}
+
+platform::TemplateRef LoadTemplate(TestEngine& t, const std::string& name) {
+    std::vector<platform::ContentError> errors;
+    platform::TemplateRef loaded = t->content().LoadTemplate(name, t.world(), errors);
+    for (const platform::ContentError& error : errors)
+        ADD_FAILURE() << error.ToString();
+    return loaded;
 }
 
 }  // namespace testing_support

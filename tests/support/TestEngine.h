@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/TypeInfo.h"
 
 namespace testing_support {
 
@@ -16,6 +17,8 @@ namespace testing_support {
 std::filesystem::path MinimalContent();
 // The game's real content folder.
 std::filesystem::path GameContent();
+// The error lines a capture holds, one a line: empty when there were none.
+std::string ErrorLines(const platform::LogCapture& log);
 // A fresh temporary folder, removed when the TempDir is destroyed.
 class TempDir {
 public:
@@ -37,10 +40,12 @@ struct TestEngineOptions {
     std::function<void(platform::ContentTypes&)> extraTypes;
 };
 
-// The options of an engine on the game's real content.
-TestEngineOptions GameContentOptions();
-// The error lines a capture holds, one a line: empty when there were none.
-std::string ErrorLines(const platform::LogCapture& log);
+// The game's real content, with the game's types.
+inline TestEngineOptions GameContentOptions() {
+    TestEngineOptions options;
+    options.content = GameContent();
+    return options;
+}
 
 class TestEngine {
 public:
@@ -62,5 +67,14 @@ public:
 private:
     std::unique_ptr<platform::Engine> engine_;
 };
+
+// A data asset (by its path under data/) or a template of the test's content; every content
+// error is reported as a test failure.
+const platform::DataAsset* LoadAsset(TestEngine& t, const std::string& name, const platform::TypeInfo& type);
+template <class T>
+const T* LoadAsset(TestEngine& t, const std::string& name) {
+    return static_cast<const T*>(LoadAsset(t, name, platform::TypeOf<T>()));
+}
+platform::TemplateRef LoadTemplate(TestEngine& t, const std::string& name);
 
 }  // namespace testing_support
