@@ -21,8 +21,23 @@ using testing_support::TestEngineOptions;
 
 namespace {
 
-TEST(GameContent, TheBuildListHasTheBootBaseFirstJobAndOneJobPerLoopingLevel) {
-    TestEngine t(testing_support::GameContentOptions());
+TestEngineOptions Game() {
+    TestEngineOptions options;
+    options.content = testing_support::GameContent();
+    return options;
+}
+
+std::string Errors(const platform::LogCapture& log) {
+    std::string text;
+    for (const platform::LogLine& line : log.Lines()) {
+        if (line.level == platform::LogLevel::Error)
+            text += line.text + "\n";
+    }
+    return text;
+}
+
+TEST(GameContent, TheBuildListHasTheBootBaseFirstJobOneJobPerLoopingLevelThenTheDemos) {
+    TestEngine t(Game());
     ASSERT_GE(t->content().SceneCount(), 4);
     EXPECT_EQ(t->content().SceneName(0), "Boot");
     EXPECT_EQ(t->content().SceneName(1), "Base");
@@ -30,24 +45,28 @@ TEST(GameContent, TheBuildListHasTheBootBaseFirstJobAndOneJobPerLoopingLevel) {
 
     ASSERT_TRUE(t->scenes().LoadNow(0));
     ASSERT_TRUE(game::LevelManager::Instance);
-    EXPECT_EQ(t->content().SceneCount(), 3 + game::LevelManager::Instance->loopingLevelCount);
+    // The demo levels come after the looping range, so no level progression ever picks them.
+    const int demos = 3 + game::LevelManager::Instance->loopingLevelCount;
+    ASSERT_EQ(t->content().SceneCount(), demos + 2);
+    EXPECT_EQ(t->content().SceneName(demos), "Runner");
+    EXPECT_EQ(t->content().SceneName(demos + 1), "Examples");
 }
 
 TEST(GameContent, EverySceneLoadsAndRunsWithoutErrors) {
-    const int count = TestEngine(testing_support::GameContentOptions())->content().SceneCount();
+    const int count = TestEngine(Game())->content().SceneCount();
     for (int index = 0; index < count; ++index) {
-        TestEngine t(testing_support::GameContentOptions());
+        TestEngine t(Game());
         platform::LogCapture log;
-        ASSERT_TRUE(t->scenes().LoadNow(index)) << testing_support::ErrorLines(log);
+        ASSERT_TRUE(t->scenes().LoadNow(index)) << Errors(log);
         t.Frames(5);
-        EXPECT_EQ(testing_support::ErrorLines(log), "") << "scene " << index;
+        EXPECT_EQ(Errors(log), "") << "scene " << index;
     }
 }
 
 TEST(GameContent, EveryLevelSceneHoldsItsGameManagerFeedbackServicesAndMainCamera) {
-    const int count = TestEngine(testing_support::GameContentOptions())->content().SceneCount();
+    const int count = TestEngine(Game())->content().SceneCount();
     for (int index = 1; index < count; ++index) {
-        TestEngine t(testing_support::GameContentOptions());
+        TestEngine t(Game());
         ASSERT_TRUE(t->scenes().LoadNow(index));
         const std::string scene = t->content().SceneName(index);
         EXPECT_EQ(t.world().FindAll<game::GameManager>().size(), 1u) << scene;
@@ -73,7 +92,7 @@ struct LaunchCase {
 class GameLaunch : public ::testing::TestWithParam<LaunchCase> {};
 
 TEST_P(GameLaunch, FromTheBootSceneGoesToTheFirstJobOrTheBase) {
-    TestEngine t(testing_support::GameContentOptions());
+    TestEngine t(Game());
     if (GetParam().pastZero)
         t->store().SetInt("pastZero", 1);
     ASSERT_TRUE(t->scenes().LoadNow(0));
