@@ -41,6 +41,10 @@ constexpr float kUnderPour = 0.25f;
 // The liquid shader's levels for a unit mesh: "_FillAmount" 1.2 shows it empty, -0.4 full.
 constexpr float kLiquidEmpty = 1.2f;
 constexpr float kLiquidFull = -0.4f;
+// A goal further than this from the walkable mesh is off it; the nearest point on the mesh within
+// kStandSearch is then the goal, reached once the painter is within kArrived of it.
+constexpr float kOffMesh = 0.3f;
+constexpr float kStandSearch = 3.0f;
 
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0.0f;
@@ -68,7 +72,7 @@ constexpr double kReaction = 1.0;
 constexpr double kZonePatience = 2.5;
 constexpr double kZoneRest = 20.0;
 constexpr double kZoneTrip = 15.0;
-// Close enough to the middle of a zone or station to stand still.
+// Close enough to a place to stand still (the middle of a zone or station, a place to paint from).
 constexpr float kArrived = 0.35f;
 constexpr double kLookRound = 1.0;
 constexpr std::int64_t kNoPrice = std::numeric_limits<std::int64_t>::max();

@@ -15,6 +15,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "game/camera/FixedCamFollow.h"
+#include "game/flow/LevelManager.h"
 #include "game/painting/HouseOwner.h"
 #include "game/painting/PaintMaterialBank.h"
 #include "game/painting/PaintPalette.h"
@@ -35,14 +36,18 @@ using testing_support::TestEngine;
 
 namespace {
 
-// Build indices 3 and up are the painting jobs.
+// Build indices 3 and up are the painting jobs, one per looping level of the level progression.
 constexpr int kFirstJob = 3;
 
 std::vector<int> JobScenes() {
     TestEngine t(testing_support::GameContentOptions());
+    EXPECT_TRUE(t->scenes().LoadNow(0));
     std::vector<int> jobs;
-    for (int index = kFirstJob; index < t->content().SceneCount(); ++index)
-        jobs.push_back(index);
+    if (const game::LevelManager* levels = game::LevelManager::Instance.get()) {
+        for (int index = kFirstJob; index < kFirstJob + levels->loopingLevelCount; ++index)
+            jobs.push_back(index);
+    }
+    EXPECT_FALSE(jobs.empty()) << "the boot scene's level progression lists the painting jobs";
     return jobs;
 }
 

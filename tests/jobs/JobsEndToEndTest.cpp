@@ -58,27 +58,23 @@ protected:
 };
 
 TEST_F(JobsEndToEnd, TheBotWinsTheFirstJobAndThenEveryPaintingJobInTurn) {
-    // A first launch: the first job, whose win panel takes the bot to see the base, and the
-    // truck from there to the first painting job.
-    const RunResult first = Play({"--wins", "2"});
+    // A first launch: the first job.
+    const RunResult first = Play({"--wins", "1"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.ScenesLoaded(),
-              (std::vector<std::string>{"Boot (build index 0)", "FirstJob (build index 2)",
-                                        "Base (build index 1)", "Job1 (build index 3)"}));
-    const std::vector<Win> wins = Wins(first);
-    ASSERT_EQ(wins.size(), 2u) << first.out;
-    EXPECT_EQ(wins[0].scene, "FirstJob");
-    EXPECT_EQ(wins[1].scene, "Job1");
+              (std::vector<std::string>{"Boot (build index 0)", "FirstJob (build index 2)"}));
     EXPECT_NE(first.out.find("  stopped by: levels won\n"), std::string::npos) << first.out;
+    const std::vector<Win> wins = Wins(first);
+    ASSERT_EQ(wins.size(), 1u) << first.out;
+    EXPECT_EQ(wins[0].scene, "FirstJob");
     ExpectEveryWallPainted(first);
-    EXPECT_EQ(first.Store().value("level", -1), 3) << first.out;
-    std::printf("[ jobs     ] FirstJob won after %.1f s, Job1 after %.1f s\n", wins[0].seconds,
-                wins[1].seconds);
+    EXPECT_EQ(first.Store().value("level", -1), 2) << first.out;
+    std::printf("[ jobs     ] FirstJob won after %.1f s\n", wins[0].seconds);
 
     // Which job comes next follows the crew's experience (the upgrades and hires bought at the
-    // base), so each later job is reached as a launch goes, boot then base, and played from there;
-    // the level progression counts every win on the same store.
-    for (int job = 2; job <= 5; ++job) {
+    // base), so each job is reached as a launch goes, boot then base, and played from there; the
+    // level progression counts every win on the same store.
+    for (int job = 1; job <= 5; ++job) {
         const std::string name = "Job" + std::to_string(job);
         SCOPED_TRACE(name);
         const RunResult run = Play({"--scene", name, "--via-boot", "--wins", "1"});

@@ -16,6 +16,8 @@ namespace testing_support {
 std::filesystem::path MinimalContent();
 // The game's real content folder.
 std::filesystem::path GameContent();
+// The error lines a capture holds, one a line: empty when there were none.
+std::string ErrorLines(const platform::LogCapture& log);
 // A fresh temporary folder, removed when the TempDir is destroyed.
 class TempDir {
 public:
