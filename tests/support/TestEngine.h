@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/TypeInfo.h"
 
