@@ -93,6 +93,7 @@ TEST(HookOrder, SceneLoadReplacesAllButSurvivorsAndNotifiesSurvivorsToo) {
 
 TEST(HookOrder, RuntimeComponentsStartNextFrameAndDisableDestroyInOrder) {
     TestEngine t(RecorderContent());
+    Journal().clear();  // whatever an earlier test's engine wrote as it went
     auto& object = t.world().CreateObject("X");
     auto* recorder = object.AddComponent<Recorder>();
     EXPECT_EQ(TakeJournal(), (Lines{"X:Created", "X:Enabled"}));
