@@ -33,10 +33,14 @@ bool GameSession::Start(const platform::Screen& screen, std::string* error) {
         platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
 
     std::error_code ec;
-    std::filesystem::create_directories(options_.dataDir, ec);
-    if (ec) {
-        *error = "cannot create the data folder " + options_.dataDir.string() + ": " + ec.message();
-        return false;
+    for (const std::filesystem::path& folder : {options_.dataDir, options_.logFile.parent_path()}) {
+        if (folder.empty())
+            continue;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            *error = "cannot create the folder " + folder.string() + ": " + ec.message();
+            return false;
+        }
     }
     if (!platform::Log::OpenFile(options_.logFile.string())) {
         *error = "cannot open the log file " + options_.logFile.string();
@@ -50,8 +54,11 @@ bool GameSession::Start(const platform::Screen& screen, std::string* error) {
         if (!script_)
             return false;
     }
-    if (options_.seed)
-        platform::Random::Seed(*options_.seed);
+    // Without --seed every install would draw the same level colours; the seed is printed so a
+    // run can still be replayed.
+    seed_ = options_.seed ? *options_.seed : platform::Random::EntropySeed();
+    platform::Random::Seed(seed_);
+    platform::Log::Info("[app] random seed " + std::to_string(seed_));
 
     platform::EngineConfig config;
     config.contentDir = options_.contentDir;
@@ -132,6 +139,7 @@ int GameSession::End(const char* stoppedBy, std::int64_t framesRun,
               << "  game seconds: " << seconds << '\n'
               << "  active scene: " << SceneLabel(content, engine_->scenes().activeSceneIndex()) << '\n'
               << "  stopped by: " << stoppedBy << '\n'
+              << "  seed: " << seed_ << '\n'
               << "  levels won: " << levelsWon_ << ", failed: " << levelsFailed_ << '\n';
     if (bot_)
         std::cout << "  autoplay: " << bot_->report().Describe() << '\n';

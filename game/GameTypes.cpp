@@ -37,6 +37,7 @@
 #include "game/ui/UISwipeToStart.h"
 #include "game/ui/WavingText.h"
 #include "game/ui/WorldPosCanvasText.h"
+#include "game/workers/WorkerLevel.h"
 #include "platform/content/Content.h"
 #include "platform/scene/TypeInfo.h"
 
@@ -59,6 +60,7 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<Player>();
     types.Register<PlayerLevel>();
     types.Register<PlayerLevelCanvas>();
+    types.Register<WorkerLevel>();
     types.Register<HouseOwner>();
     types.Register<FixedCamFollow>();
     types.Register<CamFollow>();

@@ -2,6 +2,7 @@
 // The debug log: info, warning and error lines to the console and, once opened, a log file.
 // Subsystems prefix their lines, e.g. "[store] cannot open ...". Tests capture lines with LogCapture.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,12 @@ public:
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
 
-    // Also writes every line to this file (appending). Returns false if it cannot be opened.
-    static bool OpenFile(const std::string& path);
+    // Also writes every line to this file, appending, each line with its local date and time. A
+    // file already over `rotateBytes` is first moved to path.1 (path.1 to path.2 ... keeping
+    // `keptFiles` old ones), and one run writes at most `maxRunBytes`, so the log stays bounded
+    // however long the game is played. Returns false if it cannot be opened.
+    static bool OpenFile(const std::string& path, std::uintmax_t rotateBytes = 2u << 20, int keptFiles = 3,
+                         std::uintmax_t maxRunBytes = 32u << 20);
     static void CloseFile();
     // Lines below this level are not printed to the console (the file and captures get all).
     static void SetConsoleLevel(LogLevel level);
