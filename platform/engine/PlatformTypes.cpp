@@ -6,6 +6,7 @@
 #include "platform/feedback/Audio.h"
 #include "platform/input/VirtualJoystick.h"
 #include "platform/navigation/NavAgent.h"
+#include "platform/path/BezierWalker.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/LineRenderer.h"
@@ -42,6 +43,7 @@ void RegisterPlatformTypes(ContentTypes& types) {
     types.Register<MeshRenderer>();
     types.Register<LineRenderer>();
     types.Register<ParticleSystem>();
+    types.Register<BezierWalker>();
 }
 
 }  // namespace platform

@@ -189,7 +189,8 @@ TEST_F(App, PlaysScriptedInputFrameByFrame) {
 }
 
 // The whole first job through the joystick and taps alone: start, paint every wall, get paid by
-// the owner, win, and continue to the next job. 80 s of game time is about twice what it takes.
+// the owner, win, and go to see the base, which the bot has not seen yet. 80 s of game time is
+// about twice what it takes.
 TEST_F(App, AutoplayWinsTheFirstJobFromAFreshStart) {
     const RunResult run = Run({"--autoplay", "--frames", "4800", "--seed", "7", "--dump-store"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -198,7 +199,7 @@ TEST_F(App, AutoplayWinsTheFirstJobFromAFreshStart) {
     EXPECT_NE(run.out.find("reward handed over at"), std::string::npos) << run.out;
     EXPECT_EQ(run.ScenesLoaded(),
               (std::vector<std::string>{"Boot (build index 0)", "FirstJob (build index 2)",
-                                        "Job1 (build index 3)"}));
+                                        "Base (build index 1)"}));
     const nlohmann::json store = run.Store();
     EXPECT_EQ(store.value("pastZero", -1), 1) << store;
     EXPECT_EQ(store.value("level", -1), 2) << store;
