@@ -119,6 +119,7 @@ TEST(HookOrder, RuntimeComponentsStartNextFrameAndDisableDestroyInOrder) {
 
 TEST(HookOrder, ObjectsCreatedOnAnInactiveParentWaitForActivation) {
     TestEngine t(RecorderContent());
+    Journal().clear();  // whatever an earlier test's engine wrote as it went
     auto& parent = t.world().CreateObject("P");
     parent.SetActive(false);
     auto& child = t.world().CreateObject("C", &parent);
