@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -28,9 +29,10 @@ std::string SceneList(const platform::Content& content) {
 }  // namespace
 
 bool GameSession::Start(const platform::Screen& screen, std::string* error) {
+    platform::Log::SetLevel(options_.logLevel);
     // The console's info lines would mix with the JSON on stdout; the log file keeps them.
-    if (options_.dumpStore)
-        platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
+    platform::Log::SetConsoleLevel(
+        options_.dumpStore ? std::max(options_.logLevel, platform::LogLevel::Warning) : options_.logLevel);
 
     std::error_code ec;
     for (const std::filesystem::path& folder : {options_.dataDir, options_.logFile.parent_path()}) {

@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -80,6 +82,27 @@ std::string CheckSetting(const std::string& text) {
     return {};
 }
 
+constexpr std::pair<std::string_view, platform::LogLevel> kLogLevels[] = {
+    {"debug", platform::LogLevel::Debug},
+    {"info", platform::LogLevel::Info},
+    {"warning", platform::LogLevel::Warning},
+    {"error", platform::LogLevel::Error},
+};
+
+std::optional<platform::LogLevel> ParseLogLevel(std::string_view text) {
+    for (const auto& [name, level] : kLogLevels) {
+        if (name == text)
+            return level;
+    }
+    return std::nullopt;
+}
+
+std::string CheckLogLevel(const std::string& text) {
+    if (!ParseLogLevel(text))
+        return "expected one of debug, info, warning, error, got '" + text + "'";
+    return {};
+}
+
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
@@ -97,7 +120,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                          "Print the version and exit");
 
     Options options;
-    std::string frames, seconds, seed, screen, dataDir, contentDir, inputFile, logFile;
+    std::string frames, seconds, seed, screen, dataDir, contentDir, inputFile, logFile, logLevel;
     std::vector<std::string> settings, screenshots;
 
     cli.add_flag("--headless", options.headless,
@@ -145,6 +168,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
            "--log-file", logFile,
            "Also write the log to this file (default: paintcrew.log in the log folder, see --data-dir)")
         ->type_name("FILE");
+    cli.add_option("--log-level", logLevel,
+                   "Write log lines of this level and above (default: info); debug adds the chatter of "
+                   "every step, such as where each worker is heading")
+        ->type_name("debug|info|warning|error")
+        ->check(CheckLogLevel);
     cli.add_option("--screen", screen,
                    "Screen size in pixels (default: 540x960); in a window, its size in points (a high-DPI "
                    "screen gives more pixels)")
@@ -178,6 +206,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     options.contentDir = contentDir;
     options.inputFile = inputFile;
     options.logFile = logFile;
+    if (!logLevel.empty())
+        options.logLevel = *ParseLogLevel(logLevel);
     for (const std::string& text : settings)
         options.settings.push_back(*ParseSetting(text, nullptr));
     for (const std::string& text : screenshots)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/StoreSettings.h"
+#include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 
 namespace app {
@@ -31,6 +32,7 @@ struct Options {
     std::vector<StoreSetting> settings;
     bool dumpStore = false;
     std::filesystem::path logFile;
+    platform::LogLevel logLevel = platform::LogLevel::Info;
     platform::Screen screen;
     std::vector<ScreenshotOption> screenshots;
 };

@@ -8,6 +8,7 @@
 #include "game/input/GestureHandler.h"
 #include "game/input/InputHandler.h"
 #include "game/painting/HouseOwner.h"
+#include "game/painting/IKDirector.h"
 #include "game/painting/PaintMaterialBank.h"
 #include "game/painting/PaintPalette.h"
 #include "game/painting/PaintTank.h"
@@ -46,6 +47,8 @@
 #include "game/unlocks/UpgradeBaseBehavior.h"
 #include "game/unlocks/UpgradePlayerAreaBehavior.h"
 #include "game/unlocks/WaterInteract.h"
+#include "game/workers/AIMovement.h"
+#include "game/workers/WorkerAI.h"
 #include "game/workers/WorkerLevel.h"
 #include "platform/content/Content.h"
 #include "platform/scene/TypeInfo.h"
@@ -70,7 +73,10 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<PlayerLevel>();
     types.Register<PlayerLevelCanvas>();
     types.Register<WorkerLevel>();
+    types.Register<WorkerAI>();
+    types.Register<AIMovement>();
     types.Register<HouseOwner>();
+    types.Register<IKDirector>();
     types.Register<FixedCamFollow>();
     types.Register<CamFollow>();
     types.Register<InputHandler>();

@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 struct LogState {
+    LogLevel level = LogLevel::Info;
     LogLevel consoleLevel = LogLevel::Info;
     std::ofstream file;
     std::uintmax_t fileBytesLeft = 0;
@@ -27,6 +28,8 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug";
         case LogLevel::Info:
             return "info";
         case LogLevel::Warning:
@@ -84,6 +87,9 @@ void Rotate(const std::filesystem::path& path, int kept) {
 
 }  // namespace
 
+void Log::Debug(std::string_view text) {
+    Write(LogLevel::Debug, text);
+}
 void Log::Info(std::string_view text) {
     Write(LogLevel::Info, text);
 }
@@ -96,15 +102,19 @@ void Log::Error(std::string_view text) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
+    for (LogCapture* capture : s.captures)
+        capture->lines_.push_back({level, std::string(text)});
+    if (level < s.level)
+        return;
     if (level >= s.consoleLevel) {
-        std::ostream& out = level == LogLevel::Info ? std::cout : std::cerr;
-        out << (level == LogLevel::Info ? "" : LevelName(level)) << (level == LogLevel::Info ? "" : ": ")
-            << text << '\n';
+        const bool plain = level == LogLevel::Info || level == LogLevel::Debug;
+        std::ostream& out = plain ? std::cout : std::cerr;
+        if (level != LogLevel::Info)
+            out << LevelName(level) << ": ";
+        out << text << '\n';
     }
     if (s.file.is_open())
         WriteToFile(s, level, text);
-    for (LogCapture* capture : s.captures)
-        capture->lines_.push_back({level, std::string(text)});
 }
 
 bool Log::OpenFile(const std::string& path, std::uintmax_t rotateBytes, int keptFiles,
@@ -122,6 +132,19 @@ bool Log::OpenFile(const std::string& path, std::uintmax_t rotateBytes, int kept
 
 void Log::CloseFile() {
     State().file.close();
+}
+
+void Log::SetLevel(LogLevel level) {
+    State().level = level;
+}
+
+LogLevel Log::level() {
+    return State().level;
+}
+
+bool Log::Enabled(LogLevel level) {
+    const LogState& s = State();
+    return level >= s.level || !s.captures.empty();
 }
 
 void Log::SetConsoleLevel(LogLevel level) {

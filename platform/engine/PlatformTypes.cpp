@@ -1,6 +1,8 @@
 #include "platform/engine/PlatformTypes.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/ArmIK.h"
+#include "platform/animation/LookAtIK.h"
 #include "platform/camera/Camera.h"
 #include "platform/content/Content.h"
 #include "platform/feedback/Audio.h"
@@ -38,6 +40,8 @@ void RegisterPlatformTypes(ContentTypes& types) {
     types.Register<Slider>();
     types.Register<NavAgent>();
     types.Register<Animator>();
+    types.Register<ArmIK>();
+    types.Register<LookAtIK>();
     types.Register<VirtualJoystick>();
     types.Register<Material>();
     types.Register<MeshRenderer>();

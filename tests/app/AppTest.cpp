@@ -127,6 +127,7 @@ TEST_F(App, BadOptionsAndFilesStopTheRunWithAMessage) {
         {{"--set", "name=Bob"}, 2, {"name", "quote text"}},
         {{"--screen", "540"}, 2, {"--screen"}},
         {{"--seed", "-3"}, 2, {"--seed"}},
+        {{"--log-level", "loud"}, 2, {"--log-level", "'loud'"}},
         {{"--no-such-option"}, 2, {"--no-such-option"}},
         {{"--input", "/nonexistent"}, 1, {"paintcrew: ", "/nonexistent"}},
         {{"--input", badInput.string()}, 1, {"paintcrew: ", "bad-input.json", "event 1", "touch.phase"}},
@@ -141,6 +142,34 @@ TEST_F(App, BadOptionsAndFilesStopTheRunWithAMessage) {
         for (const std::string& mention : c.mentions)
             EXPECT_NE(run.err.find(mention), std::string::npos) << label << ": " << run.err;
         EXPECT_EQ(run.out.find("run summary"), std::string::npos) << label << ": the run should not start";
+    }
+}
+
+TEST_F(App, TheLogLevelChoosesWhichLinesTheConsoleAndTheLogFileGet) {
+    struct Case {
+        std::vector<std::string> args;
+        bool infoLines;
+    };
+    const std::vector<Case> cases = {
+        {{}, true},
+        {{"--log-level", "debug"}, true},
+        {{"--log-level", "warning"}, false},
+        {{"--log-level", "error"}, false},
+    };
+    for (const Case& c : cases) {
+        TempDir fresh;
+        std::vector<std::string> args = {"--content",  testing_support::GameContent().string(),
+                                         "--data-dir", fresh.path().string(),
+                                         "--frames",   "2",
+                                         "--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult run = Process(args, output_.path()).Wait();
+        const std::string label = c.args.empty() ? "default" : c.args[1];
+        ASSERT_EQ(run.exitCode, 0) << label << run.err;
+        const std::string log = ReadFile(fresh.path() / "paintcrew.log");
+        EXPECT_EQ(run.out.find("[scene] loaded") != std::string::npos, c.infoLines) << label << run.out;
+        EXPECT_EQ(log.find("info: [scene] loaded") != std::string::npos, c.infoLines) << label << log;
+        EXPECT_NE(run.out.find("run summary"), std::string::npos) << label << ": the summary is no log line";
     }
 }
 
