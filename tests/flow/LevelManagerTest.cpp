@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -46,6 +49,10 @@ struct LaunchCase {
     int scene;
     std::vector<std::string> analytics;
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const LaunchCase& c, std::ostream* os) {
+    *os << "pastZero " << (c.pastZero ? std::to_string(*c.pastZero) : "none") << " scene " << c.scene;
+}
 
 class LevelLaunch : public ::testing::TestWithParam<LaunchCase> {};
 
@@ -108,6 +115,10 @@ struct PaintSceneCase {
     int looping;
     int scene;
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const PaintSceneCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PaintScene : public ::testing::TestWithParam<PaintSceneCase> {};
 
@@ -201,6 +212,10 @@ struct LevelPathCase {
     int level;
     int scene;  // -1: any looping level
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const LevelPathCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelPath : public ::testing::TestWithParam<LevelPathCase> {};
 
