@@ -9,4 +9,4 @@ kills="${1:-200}"
 cmake --preset release >/dev/null
 cmake --build --preset release -j4 --target paintcrew gameloop_tests >/dev/null
 PAINTCREW_KILLS="$kills" build/release/tests/gameloop/gameloop_tests \
-  --gtest_filter='MoneyUnderKills.*' | grep -E '^kills:|FAILED|PASSED|after kill'
+  --gtest_filter='MoneyUnderKills.*' | grep -E -A3 '^kills:|Failure|PASSED|after kill'
