@@ -20,9 +20,9 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SCENES = os.path.join(ROOT, "content", "scenes")
 
 # The first job's objects that every level scene holds as they are.
-SHARED_OBJECTS = ["Services", "GameManager", "Paint Materials", "Joystick", "GameCanvas"]
+SHARED_OBJECTS = ["Services", "GameManager", "Paint Materials", "Joystick", "GameCanvas", "Confetti Points"]
 # The first job's own level objects, which each job makes for itself.
-LEVEL_OBJECTS = ["Main Camera", "Ground", "House", "House Owner", "Player"]
+LEVEL_OBJECTS = ["Main Camera", "Ground", "House", "House Owner", "Player", "Yard Decor"]
 
 WALL_THICKNESS = 0.3
 PAINT_PER_SQUARE_METRE = 5.5
@@ -208,7 +208,9 @@ def ground(material, centre=(0.0, 4.0), size=90.0):
     }
 
 
-def camera(player, offset=CAMERA_OFFSET, pitch=CAMERA_PITCH):
+def camera(first_camera, player, offset=CAMERA_OFFSET, pitch=CAMERA_PITCH):
+    """The first job's camera (its components and children), placed to follow this job's painter."""
+    extra = [c for c in first_camera["components"] if c["type"] not in ("Camera", "FixedCamFollow")]
     return {
         "name": "Main Camera",
         "tag": "MainCamera",
@@ -224,7 +226,9 @@ def camera(player, offset=CAMERA_OFFSET, pitch=CAMERA_PITCH):
                 "lockX": False,
                 "isRotatingByPosition": False,
             },
-        ],
+        ]
+        + extra,
+        "children": first_camera.get("children", []),
     }
 
 
@@ -237,6 +241,17 @@ def player(position, **overrides):
 
 def owner(position, yaw):
     return place("HouseOwner", "House Owner", (position[0], 0, position[1]), yaw)
+
+
+def workers(player, fields):
+    """The crew's three workers beside the painter's start; each removes itself unless hired."""
+    crew = []
+    for index, (dx, dz) in enumerate([(-2.5, -1.0), (2.5, -1.0), (0.0, -2.5)]):
+        component = {"type": "WorkerAI", "painterID": f"Worker{index + 1}"}
+        component.update(fields)
+        crew.append({"template": "Worker", "name": f"Worker{index + 1}",
+                     "position": vec(player[0] + dx, 0, player[1] + dz), "components": [component]})
+    return crew
 
 
 def house(master, children, position=(0.0, 0.0)):
@@ -438,19 +453,21 @@ def shared_objects():
     missing = [n for n in SHARED_OBJECTS if n not in names]
     if missing:
         sys.exit(f"make-jobs: the first job lacks {missing}")
-    return {obj["name"]: obj for obj in first if obj.get("name") in SHARED_OBJECTS}
+    return {obj["name"]: obj for obj in first if obj.get("name") in SHARED_OBJECTS + ["Main Camera"]}
 
 
 def scene(job, shared):
     position = job["player"]
     objects = [shared["Services"],
-               camera(position, job.get("camera_offset", CAMERA_OFFSET), job.get("camera_pitch", CAMERA_PITCH)),
+               camera(shared["Main Camera"], position, job.get("camera_offset", CAMERA_OFFSET),
+                      job.get("camera_pitch", CAMERA_PITCH)),
                shared["GameManager"], shared["Paint Materials"]]
     objects += job["scenery"]
     objects.append(job["house"])
     objects.append(job["owner"])
     objects.append(player(position, **job.get("player_fields", {}), **PLAYER_SUPPLY))
-    objects += [shared["Joystick"], shared["GameCanvas"]]
+    objects += workers(position, job.get("player_fields", {}))
+    objects += [shared["Joystick"], shared["GameCanvas"], shared["Confetti Points"]]
     return {"objects": objects}
 
 
