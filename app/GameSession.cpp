@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
-#include <system_error>
 
 #include "app/StopSignal.h"
 #include "game/GameTypes.h"
@@ -32,12 +31,10 @@ bool GameSession::Start(const platform::Screen& screen, std::string* error) {
     if (options_.dumpStore)
         platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
 
-    std::error_code ec;
-    std::filesystem::create_directories(options_.dataDir, ec);
-    if (ec) {
-        *error = "cannot create the data folder " + options_.dataDir.string() + ": " + ec.message();
+    // Before anything in the folder is touched: a second copy must leave the save alone.
+    dataLock_ = platform::DataFolderLock::Acquire(options_.dataDir, error);
+    if (!dataLock_)
         return false;
-    }
     if (!platform::Log::OpenFile(options_.logFile.string())) {
         *error = "cannot open the log file " + options_.logFile.string();
         return false;

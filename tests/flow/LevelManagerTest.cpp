@@ -1,6 +1,7 @@
 // The level progression: the scene chosen at launch, the painting job chosen by the crew's
 // upgrades, the level count and the repeat level, and the template path by level number.
 
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -75,6 +76,20 @@ TEST(LevelManager, ReadsTheStoredLevelAndRepeatLevel) {
     LevelManager& levels = Launch(t);
     EXPECT_EQ(levels.currentLevel, 6);
     EXPECT_EQ(levels.fakeLevel, 4);
+}
+
+TEST(LevelManager, TheLevelCounterStopsAtTheTopOfItsRangeInsteadOfWrapping) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    TestEngine t(FlowContent());
+    t->store().SetInt("level", kTop);
+    LevelManager& levels = Launch(t);
+    levels.LevelCompleted();
+    EXPECT_EQ(levels.currentLevel, kTop);
+    EXPECT_EQ(t->store().GetInt("level"), kTop);
+    levels.HackChangeLevel(10);
+    EXPECT_EQ(levels.currentLevel, kTop);
+    levels.HackChangeLevel(std::numeric_limits<int>::min());
+    EXPECT_EQ(levels.currentLevel, 1);
 }
 
 // The test override changes the numbers in memory only; "pastZero" still picks the scene.
