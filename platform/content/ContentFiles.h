@@ -11,16 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/Content.h"
+#include "platform/core/StrictJson.h"
 
 namespace platform::content_files {
 
 using nlohmann::json;
 
-// Deeper content is certainly a mistake, and a later recursive walk must not overflow the stack.
-inline constexpr int kMaxDepth = 64;
-
 // Reads and parses one content file; on failure adds a file-level error. Rejects nesting deeper
-// than kMaxDepth and a key written twice in one object.
+// than kMaxJsonDepth and a key written twice in one object.
 std::optional<json> ParseFile(const std::filesystem::path& root, const std::string& file,
                               std::vector<ContentError>& errors);
 // A value as it appears in the file, cut short when long.

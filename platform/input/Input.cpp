@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -12,9 +13,12 @@ void Input::BeginFrame() {
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
-    for (Touch& touch : touches_) {
+    byId_.clear();
+    for (std::size_t i = 0; i < touches_.size(); ++i) {
+        Touch& touch = touches_[i];
         touch.phase = TouchPhase::Stationary;
         touch.deltaPosition = glm::vec2(0.0f);
+        byId_[touch.id] = i;
     }
 }
 
@@ -29,13 +33,25 @@ void Input::ReleaseKey(const std::string& key) {
 }
 
 void Input::SetJoystick(glm::vec2 direction) {
+    if (std::isnan(direction.x) || std::isnan(direction.y)) {
+        joystick_ = glm::vec2(0.0f);
+        return;
+    }
+    // Brought to the unit square first: the length of a huge push would overflow to infinity and
+    // read as no push at all.
+    const float largest = std::max(std::abs(direction.x), std::abs(direction.y));
+    if (largest > 1.0f)
+        direction = std::isinf(largest)
+                        ? glm::vec2(std::isinf(direction.x) ? std::copysign(1.0f, direction.x) : 0.0f,
+                                    std::isinf(direction.y) ? std::copysign(1.0f, direction.y) : 0.0f)
+                        : direction / largest;
     const float length = glm::length(direction);
     joystick_ = length > 1.0f ? direction / length : direction;
 }
 
 Touch* Input::Find(int id) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
-    return it == touches_.end() ? nullptr : &*it;
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : &touches_[it->second];
 }
 
 void Input::TouchDown(int id, glm::vec2 position) {
@@ -44,6 +60,7 @@ void Input::TouchDown(int id, glm::vec2 position) {
         existing->position = position;
         return;
     }
+    byId_[id] = touches_.size();
     touches_.push_back({id, TouchPhase::Began, position, glm::vec2(0.0f)});
 }
 
