@@ -10,6 +10,8 @@
 // scene "scenes/Fuzz.json" in its build list (the game's sounds are linked in), and the scene is
 // built with the game's types. Bad content must give errors, never a crash or a hang.
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -58,18 +60,23 @@ struct Fixture {
         project["scenes"] = {"scenes/Fuzz.json"};
         fuzz::WriteFile(root / "project.json", project.dump());
         fs::create_directory_symlink(fs::path(PAINTCREW_CONTENT_DIR) / "sounds", root / "sounds");
+        Clear();
         platform::EngineConfig config;
         config.contentDir = root;
         std::string error;
         engine = platform::Engine::Create(config, game::RegisterGameTypes, &error);
-        if (!engine)
-            __builtin_trap();
+        if (!engine) {
+            std::fprintf(stderr, "the fuzz content does not start: %s\n", error.c_str());
+            std::abort();
+        }
     }
 
+    // Leaves an empty scene, which a bundle without one builds.
     void Clear() {
         std::error_code ec;
         for (std::string_view folder : kFolders)
             fs::remove_all(root / folder, ec);
+        fuzz::WriteFile(root / "scenes" / "Fuzz.json", R"({"objects": []})");
     }
 };
 
@@ -101,7 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto objects = content.BuildScene(0, fixture.engine->world(), errors);
     if (!objects && errors.empty())
         __builtin_trap();  // a scene that is not built must say why
-    for (const platform::ContentError& error : errors)
-        (void)error.ToString();
+    // PAINTCREW_FUZZ_VERBOSE=1 prints what each input got, to check that seeds build.
+    static const bool verbose = std::getenv("PAINTCREW_FUZZ_VERBOSE") != nullptr;
+    if (verbose)
+        std::fprintf(stderr, "%s\n", objects ? "built" : errors.front().ToString().c_str());
     return 0;
 }

@@ -18,10 +18,10 @@
 namespace game {
 
 void LevelManager::Describe(platform::TypeBuilder<LevelManager>& type) {
-    type.Field("introLevelCount", &LevelManager::introLevelCount)
-        .Field("loopingLevelCount", &LevelManager::loopingLevelCount)
+    type.Field("introLevelCount", &LevelManager::introLevelCount, 0, 1000)
+        .Field("loopingLevelCount", &LevelManager::loopingLevelCount, 0, 1000)
         .Field("startTestLevel", &LevelManager::startTestLevel)
-        .Field("TestLevel", &LevelManager::TestLevel)
+        .Field("TestLevel", &LevelManager::TestLevel, 0, 1000000)
         .Operation("LevelCompleted", &LevelManager::LevelCompleted)
         .Operation("LoadBase", &LevelManager::LoadBase)
         .Operation("LoadPaintScene", &LevelManager::LoadPaintScene)

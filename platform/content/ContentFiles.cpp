@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "platform/core/StrictJson.h"
 
@@ -37,6 +38,11 @@ std::string JoinNames(const std::vector<std::string>& names, std::string_view se
 bool IsContentName(std::string_view name) {
     if (name.empty() || name.find('\\') != std::string_view::npos)
         return false;
+    // A NUL would end the file name early (and open another file); control characters have no
+    // place in a name either.
+    if (std::any_of(name.begin(), name.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+        return false;
     std::size_t start = 0;
     while (start <= name.size()) {
         const std::size_t slash = std::min(name.find('/', start), name.size());
@@ -54,6 +60,11 @@ std::string DefaultRootName(std::string_view templateName) {
 
 std::optional<json> ParseFile(const std::filesystem::path& root, const std::string& file,
                               std::vector<ContentError>& errors) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(root / file, ec)) {
+        errors.push_back({file, "", "", "is a folder, not a content file"});
+        return std::nullopt;
+    }
     std::ifstream in(root / file, std::ios::binary);
     if (!in) {
         errors.push_back({file, "", "", "cannot be read (is the file missing?)"});

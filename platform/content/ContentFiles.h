@@ -26,7 +26,8 @@ std::string Quote(const json& value);
 std::string Quoted(std::string_view text);
 std::string JoinPath(const std::string& parent, const std::string& name);
 std::string JoinNames(const std::vector<std::string>& names, std::string_view separator);
-// A name that stays inside its folder: "levels/Level1", never "../x", "/x" or "a//b".
+// A name that stays inside its folder: "levels/Level1", never "../x", "/x", "a//b" nor one
+// holding a NUL or another control character.
 bool IsContentName(std::string_view name);
 // A template's root object is named after the template's file unless the file names it.
 std::string DefaultRootName(std::string_view templateName);

@@ -10,15 +10,20 @@ namespace platform {
 void Input::BeginFrame() {
     pressed_.clear();
     released_.clear();
-    std::erase_if(touches_, [](const Touch& t) {
+    auto gone = [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
-    byId_.clear();
+    };
+    for (const Touch& touch : touches_) {
+        if (gone(touch))
+            byId_.erase(touch.id);
+    }
+    std::erase_if(touches_, gone);
+    // The ids left keep their entries (so a steady frame allocates nothing); only places move.
     for (std::size_t i = 0; i < touches_.size(); ++i) {
         Touch& touch = touches_[i];
         touch.phase = TouchPhase::Stationary;
         touch.deltaPosition = glm::vec2(0.0f);
-        byId_[touch.id] = i;
+        byId_.find(touch.id)->second = i;
     }
 }
 

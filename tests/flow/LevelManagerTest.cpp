@@ -12,6 +12,7 @@
 
 #include "game/flow/LevelManager.h"
 #include "platform/core/Random.h"
+#include "platform/scene/TypeInfo.h"
 #include "tests/flow/FlowTestSupport.h"
 
 using flow_test::FlowContent;
@@ -90,6 +91,30 @@ TEST(LevelManager, TheLevelCounterStopsAtTheTopOfItsRangeInsteadOfWrapping) {
     EXPECT_EQ(levels.currentLevel, kTop);
     levels.HackChangeLevel(std::numeric_limits<int>::min());
     EXPECT_EQ(levels.currentLevel, 1);
+}
+
+// Reads one field of the level progression as content would, keeping the error.
+struct FieldRead : platform::ContentContext {
+    std::string error;
+    void Fail(std::string message) override { error = std::move(message); }
+    void Link(std::string, std::function<std::string(platform::SceneObject&)>) override {}
+    platform::TemplateRef FindTemplate(std::string_view) override { return nullptr; }
+    const platform::DataAsset* FindAsset(std::string_view, const platform::TypeInfo&) override {
+        return nullptr;
+    }
+};
+
+TEST(LevelManager, LevelCountsFarBeyondAnyDesignAreContentErrors) {
+    for (const char* field : {"introLevelCount", "loopingLevelCount"}) {
+        LevelManager levels;
+        FieldRead context;
+        const platform::FieldInfo* info = platform::TypeOf<LevelManager>().FindField(field);
+        ASSERT_NE(info, nullptr);
+        EXPECT_FALSE(
+            info->read(static_cast<platform::Component*>(&levels), nlohmann::json(2147483647), context));
+        EXPECT_NE(context.error.find("from 0 to 1000, got 2147483647"), std::string::npos) << context.error;
+        EXPECT_TRUE(info->read(static_cast<platform::Component*>(&levels), nlohmann::json(5), context));
+    }
 }
 
 // The test override changes the numbers in memory only; "pastZero" still picks the scene.
