@@ -1,8 +1,10 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <system_error>
 
 #include "app/StopSignal.h"
 #include "game/GameTypes.h"
@@ -27,14 +29,23 @@ std::string SceneList(const platform::Content& content) {
 }  // namespace
 
 bool GameSession::Start(const platform::Screen& screen, std::string* error) {
+    platform::Log::SetLevel(options_.logLevel);
     // The console's info lines would mix with the JSON on stdout; the log file keeps them.
-    if (options_.dumpStore)
-        platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
+    platform::Log::SetConsoleLevel(
+        options_.dumpStore ? std::max(options_.logLevel, platform::LogLevel::Warning) : options_.logLevel);
 
     // Before anything in the folder is touched: a second copy must leave the save alone.
     dataLock_ = platform::DataFolderLock::Acquire(options_.dataDir, error);
     if (!dataLock_)
         return false;
+    std::error_code ec;
+    if (const std::filesystem::path folder = options_.logFile.parent_path(); !folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            *error = "cannot create the folder " + folder.string() + ": " + ec.message();
+            return false;
+        }
+    }
     if (!platform::Log::OpenFile(options_.logFile.string())) {
         *error = "cannot open the log file " + options_.logFile.string();
         return false;
@@ -47,8 +58,11 @@ bool GameSession::Start(const platform::Screen& screen, std::string* error) {
         if (!script_)
             return false;
     }
-    if (options_.seed)
-        platform::Random::Seed(*options_.seed);
+    // Without --seed every install would draw the same level colours; the seed is printed so a
+    // run can still be replayed.
+    seed_ = options_.seed ? *options_.seed : platform::Random::EntropySeed();
+    platform::Random::Seed(seed_);
+    platform::Log::Info("[app] random seed " + std::to_string(seed_));
 
     platform::EngineConfig config;
     config.contentDir = options_.contentDir;
@@ -129,6 +143,7 @@ int GameSession::End(const char* stoppedBy, std::int64_t framesRun,
               << "  game seconds: " << seconds << '\n'
               << "  active scene: " << SceneLabel(content, engine_->scenes().activeSceneIndex()) << '\n'
               << "  stopped by: " << stoppedBy << '\n'
+              << "  seed: " << seed_ << '\n'
               << "  levels won: " << levelsWon_ << ", failed: " << levelsFailed_ << '\n';
     if (bot_)
         std::cout << "  autoplay: " << bot_->report().Describe() << '\n';

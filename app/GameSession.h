@@ -50,6 +50,7 @@ private:
     platform::Subscription failedLoads_;
     platform::Subscription wins_;
     platform::Subscription fails_;
+    std::uint64_t seed_ = 0;
     int levelsWon_ = 0;
     int levelsFailed_ = 0;
     std::vector<int> loadedScenes_;

@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -80,6 +82,27 @@ std::string CheckSetting(const std::string& text) {
     return {};
 }
 
+constexpr std::pair<std::string_view, platform::LogLevel> kLogLevels[] = {
+    {"debug", platform::LogLevel::Debug},
+    {"info", platform::LogLevel::Info},
+    {"warning", platform::LogLevel::Warning},
+    {"error", platform::LogLevel::Error},
+};
+
+std::optional<platform::LogLevel> ParseLogLevel(std::string_view text) {
+    for (const auto& [name, level] : kLogLevels) {
+        if (name == text)
+            return level;
+    }
+    return std::nullopt;
+}
+
+std::string CheckLogLevel(const std::string& text) {
+    if (!ParseLogLevel(text))
+        return "expected one of debug, info, warning, error, got '" + text + "'";
+    return {};
+}
+
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
@@ -97,7 +120,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                          "Print the version and exit");
 
     Options options;
-    std::string frames, seconds, seed, screen, dataDir, contentDir, inputFile, logFile;
+    std::string frames, seconds, seed, screen, dataDir, contentDir, inputFile, logFile, logLevel;
     std::vector<std::string> settings, screenshots;
 
     cli.add_flag("--headless", options.headless,
@@ -115,13 +138,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--scene", options.scene,
                    "Start at this scene (name or build index) instead of the boot scene 0")
         ->type_name("NAME|INDEX");
-    cli.add_option("--data-dir", dataDir,
-                   "Folder of the store (save.db), the log and analytics (default: "
-                   "$XDG_DATA_HOME/paintcrew, else $HOME/.local/share/paintcrew)")
-        ->type_name("DIR");
     cli.add_option(
-           "--content", contentDir,
-           std::string("Content folder (default: $PAINTCREW_CONTENT, else ") + PAINTCREW_CONTENT_DIR + ")")
+           "--data-dir", dataDir,
+           "Folder of the store (save.db), the log and analytics (default: the store and analytics in "
+           "$XDG_DATA_HOME/paintcrew, else $HOME/.local/share/paintcrew; the log in "
+           "$XDG_STATE_HOME/paintcrew, else $HOME/.local/state/paintcrew)")
+        ->type_name("DIR");
+    cli.add_option("--content", contentDir,
+                   std::string("Content folder (default: $PAINTCREW_CONTENT, else the installed game's "
+                               "../share/paintcrew beside its bin folder, else ") +
+                       PAINTCREW_CONTENT_DIR + ")")
         ->type_name("DIR");
     cli.add_option("--seed", seed, "Seed of the game's random generator")->type_name("N")->check(CheckSeed);
     cli.add_option("--input", inputFile, "Scripted input, a JSON file (see docs/scripted-input.md)")
@@ -138,9 +164,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--dump-store", options.dumpStore,
                  "At the end, print the whole store as one JSON object, the last line on stdout (the console "
                  "then shows warnings and errors only)");
-    cli.add_option("--log-file", logFile,
-                   "Also write the log to this file (default: paintcrew.log in the data folder)")
+    cli.add_option(
+           "--log-file", logFile,
+           "Also write the log to this file (default: paintcrew.log in the log folder, see --data-dir)")
         ->type_name("FILE");
+    cli.add_option("--log-level", logLevel,
+                   "Write log lines of this level and above (default: info); debug adds the chatter of "
+                   "every step, such as where each worker is heading")
+        ->type_name("debug|info|warning|error")
+        ->check(CheckLogLevel);
     cli.add_option("--screen", screen,
                    "Screen size in pixels (default: 540x960); in a window, its size in points (a high-DPI "
                    "screen gives more pixels)")
@@ -174,6 +206,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     options.contentDir = contentDir;
     options.inputFile = inputFile;
     options.logFile = logFile;
+    if (!logLevel.empty())
+        options.logLevel = *ParseLogLevel(logLevel);
     for (const std::string& text : settings)
         options.settings.push_back(*ParseSetting(text, nullptr));
     for (const std::string& text : screenshots)
@@ -181,27 +215,50 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     return ParsedCommandLine{std::move(options), 0};
 }
 
+// An absolute $VARIABLE (XDG says to ignore relative ones), else $HOME/`fallback`; empty if neither.
+std::filesystem::path XdgFolder(const char* variable, const char* fallback) {
+    const std::filesystem::path xdg = Environment(variable);
+    if (!xdg.empty() && xdg.is_absolute())
+        return xdg / "paintcrew";
+    const std::string home = Environment("HOME");
+    if (!home.empty())
+        return std::filesystem::path(home) / fallback / "paintcrew";
+    return {};
+}
+
+// An installed game keeps its content in ../share/paintcrew beside its bin folder.
+std::filesystem::path InstalledContent() {
+    std::error_code ec;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    const std::filesystem::path content = executable.parent_path().parent_path() / "share" / "paintcrew";
+    return std::filesystem::exists(content / "project.json", ec) ? content : std::filesystem::path();
+}
+
 bool ResolveDefaults(Options& options, std::string* error) {
-    if (options.dataDir.empty()) {
-        // XDG says to ignore a relative XDG_DATA_HOME.
-        const std::filesystem::path xdg = Environment("XDG_DATA_HOME");
-        const std::string home = Environment("HOME");
-        if (!xdg.empty() && xdg.is_absolute()) {
-            options.dataDir = xdg / "paintcrew";
-        } else if (!home.empty()) {
-            options.dataDir = std::filesystem::path(home) / ".local" / "share" / "paintcrew";
-        } else {
+    const bool ownDataDir = !options.dataDir.empty();
+    if (!ownDataDir) {
+        options.dataDir = XdgFolder("XDG_DATA_HOME", ".local/share");
+        if (options.dataDir.empty()) {
             if (error)
                 *error = "no data folder: neither XDG_DATA_HOME nor HOME is set; give one with --data-dir";
             return false;
         }
     }
-    if (options.logFile.empty())
-        options.logFile = options.dataDir / "paintcrew.log";
+    // A folder given with --data-dir keeps the whole run (save, log, analytics) together; an
+    // ordinary run keeps saves as data and the log as state, as desktops expect.
+    if (options.logFile.empty()) {
+        const std::filesystem::path state =
+            ownDataDir ? std::filesystem::path() : XdgFolder("XDG_STATE_HOME", ".local/state");
+        options.logFile = (state.empty() ? options.dataDir : state) / "paintcrew.log";
+    }
     if (options.contentDir.empty()) {
         const std::string fromEnvironment = Environment("PAINTCREW_CONTENT");
-        options.contentDir = fromEnvironment.empty() ? std::filesystem::path(PAINTCREW_CONTENT_DIR)
-                                                     : std::filesystem::path(fromEnvironment);
+        const std::filesystem::path installed = InstalledContent();
+        options.contentDir = !fromEnvironment.empty() ? std::filesystem::path(fromEnvironment)
+                             : !installed.empty()     ? installed
+                                                      : std::filesystem::path(PAINTCREW_CONTENT_DIR);
     }
     return true;
 }

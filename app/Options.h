@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/StoreSettings.h"
+#include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 
 namespace app {
@@ -31,6 +32,7 @@ struct Options {
     std::vector<StoreSetting> settings;
     bool dumpStore = false;
     std::filesystem::path logFile;
+    platform::LogLevel logLevel = platform::LogLevel::Info;
     platform::Screen screen;
     std::vector<ScreenshotOption> screenshots;
 };
@@ -45,8 +47,9 @@ struct ParsedCommandLine {
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // Fills in the defaults that come from the environment: the data folder ($XDG_DATA_HOME or
-// $HOME/.local/share), the log file in it, and the content folder ($PAINTCREW_CONTENT, else
-// the one this build was made with). False with `error` when no data folder can be found.
+// $HOME/.local/share), the log file ($XDG_STATE_HOME or $HOME/.local/state; in the data folder
+// when --data-dir names one), and the content folder ($PAINTCREW_CONTENT, else an installed
+// game's share/paintcrew, else the one this build was made with). False with `error` when no data folder can be found.
 bool ResolveDefaults(Options& options, std::string* error);
 
 }  // namespace app

@@ -52,6 +52,52 @@ constexpr double kTapPause = 0.6;
 // And takes in what a panel says before tapping it.
 constexpr double kReaction = 1.0;
 
+// How long a purchase zone may take no money before the bot stops waiting there, and how long
+// it then leaves that zone alone (unless its money changes).
+constexpr double kZonePatience = 2.5;
+constexpr double kZoneRest = 20.0;
+// Close enough to the middle of a zone or station to stand still.
+constexpr float kArrived = 0.35f;
+constexpr std::int64_t kNoPrice = std::numeric_limits<std::int64_t>::max();
+
+// The number a label shows ("1250", "1,250", "$ 40"); none without digits.
+std::optional<std::int64_t> NumberIn(std::string_view text) {
+    std::int64_t value = 0;
+    bool any = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (value > (kNoPrice - 9) / 10)
+                return std::nullopt;
+            value = value * 10 + (c - '0');
+            any = true;
+        } else if (c != ',' && c != ' ' && c != '$') {
+            return std::nullopt;
+        }
+    }
+    return any ? std::optional<std::int64_t>(value) : std::nullopt;
+}
+
+// The first label shown at or below `object` for which `accept` holds.
+template <class Accept>
+platform::Text* ShownLabel(const platform::SceneObject& object, Accept accept) {
+    if (!object.activeInHierarchy())
+        return nullptr;
+    if (platform::Text* text = object.GetComponent<platform::Text>(); text && accept(*text))
+        return text;
+    for (const platform::SceneObject* child : object.children()) {
+        if (platform::Text* found = ShownLabel(*child, accept))
+            return found;
+    }
+    return nullptr;
+}
+
+// The price a purchase zone shows above it.
+std::optional<std::int64_t> ShownPrice(const platform::SceneObject& zone) {
+    platform::Text* label =
+        ShownLabel(zone, [](const platform::Text& text) { return NumberIn(text.text).has_value(); });
+    return label ? NumberIn(label->text) : std::nullopt;
+}
+
 bool SameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -71,6 +117,10 @@ std::string AutoplayReport::Describe() const {
     } else {
         text += ", no reward handed over";
     }
+    if (zonesEntered + upgradeTaps + truckRides > 0)
+        text += "; base: " + std::to_string(zonesEntered) + " zone(s) entered, " +
+                std::to_string(upgradeTaps) + " upgrade tap(s), " + std::to_string(truckRides) +
+                " truck ride(s)";
     return text;
 }
 
@@ -94,6 +144,10 @@ void AutoplayBot::Play() {
     }
     const glm::vec3 position = player->position();
     platform::Collider* wall = ChooseWall(position);
+    if (!wall && JobPad()) {
+        PlayBase(position);
+        return;
+    }
     if (!wall) {
         // Nothing left to paint: stand still, so the house owner can come over.
         input.SetJoystick(glm::vec2(0.0f));
@@ -207,7 +261,26 @@ bool AutoplayBot::Tap() {
     if (now < nextTapAt_)
         return false;
     std::optional<glm::vec2> where;
-    if (platform::SceneObject* button = FindButton("continue")) {
+    platform::SceneObject* button = nullptr;
+    platform::SceneObject* toBase = FindButton("to base");
+    platform::SceneObject* onward = FindButton("continue");
+    if (toBase && onward) {
+        button = BaseIsWorthAVisit() ? toBase : onward;
+    } else {
+        button = onward ? onward : toBase;
+    }
+    bool upgrade = false;
+    if (!button) {
+        // An open offer: upgrade when the button can be pressed, else close it.
+        if (platform::SceneObject* offer = FindButton("upgrade")) {
+            button = offer;
+            upgrade = true;
+        } else if (FindLabel("upgrade")) {
+            button = FindButton("close");
+        }
+        ReadOffer();
+    }
+    if (button) {
         where = button->GetComponent<platform::RectTransform>()->ScreenRectangle().center();
     } else if (ShowsText("tap to start") || ShowsText("tap to retry")) {
         // Free screen space: a tap on a button or a panel would not count.
@@ -234,6 +307,7 @@ bool AutoplayBot::Tap() {
     nextTapAt_ = now + kTapPause;
     seenSince_ = -1.0;
     ++report_.taps;
+    report_.upgradeTaps += upgrade ? 1 : 0;
     return true;
 }
 
@@ -255,6 +329,182 @@ platform::SceneObject* AutoplayBot::FindButton(std::string_view label) const {
             return &button->object();
     }
     return nullptr;
+}
+
+// A label on screen that reads `label`, on a button or not (the offer's upgrade button shows
+// even when it cannot be pressed).
+platform::Text* AutoplayBot::FindLabel(std::string_view label) const {
+    for (platform::Text* text : engine_.world().FindAll<platform::Text>()) {
+        if (text->object().activeInHierarchy() && SameLetters(text->text, label))
+            return text;
+    }
+    return nullptr;
+}
+
+// The money counter: the number beside the coin at the top of the screen.
+std::optional<std::int64_t> AutoplayBot::Money() const {
+    for (platform::Text* text : engine_.world().FindAll<platform::Text>()) {
+        const platform::SceneObject& object = text->object();
+        if (object.name() == "Amount" && object.parent() && object.parent()->name() == "Money" &&
+            object.activeInHierarchy())
+            return NumberIn(text->text);
+    }
+    return std::nullopt;
+}
+
+// The pad behind the truck that a painter stands on to ride to the next job.
+platform::SceneObject* AutoplayBot::JobPad() const {
+    platform::Text* label = FindLabel("next job");
+    for (platform::SceneObject* at = label ? &label->object() : nullptr; at; at = at->parent()) {
+        if (platform::Collider* trigger = at->GetComponent<platform::Collider>();
+            trigger && trigger->isTrigger)
+            return at;
+    }
+    return nullptr;
+}
+
+// What the open offer asks: its price, or none at the top level ("-").
+void AutoplayBot::ReadOffer() {
+    if (errand_ != Errand::Station || errandName_.empty())
+        return;
+    platform::Text* upgrade = FindLabel("upgrade");
+    if (!upgrade)
+        return;
+    offerSeen_ = true;
+    // The offer's labels: the price is the one that is a plain number.
+    platform::SceneObject* panel =
+        upgrade->object().parent() ? upgrade->object().parent()->parent() : nullptr;
+    std::int64_t price = kNoPrice;
+    if (panel) {
+        if (platform::Text* label = ShownLabel(
+                *panel, [](const platform::Text& text) { return NumberIn(text.text).has_value(); }))
+            price = *NumberIn(label->text);
+    }
+    stationPrice_[errandName_] = price;
+}
+
+bool AutoplayBot::BaseIsWorthAVisit() const {
+    if (!seenBase_)
+        return true;
+    const std::optional<std::int64_t> money = Money();
+    return money && cheapestInBase_ && *money >= *cheapestInBase_;
+}
+
+void AutoplayBot::PlayBase(const glm::vec3& position) {
+    platform::Input& input = engine_.input();
+    seenBase_ = true;
+    const std::int64_t money = Money().value_or(0);
+    const double now = engine_.time().Now();
+
+    // What the base still offers, at the prices it shows or that the bot remembers.
+    std::optional<std::int64_t> cheapest;
+    auto consider = [&](std::int64_t price) { cheapest = std::min(cheapest.value_or(price), price); };
+    for (platform::SceneObject* zone : engine_.world().FindAllWithTag("Transaction")) {
+        if (const std::optional<std::int64_t> price = ShownPrice(*zone))
+            consider(*price);
+    }
+    platform::SceneObject* pad = JobPad();
+    for (platform::SceneObject* station : engine_.world().FindAllWithTag("InteractableArea")) {
+        if (station == pad || !station->activeInHierarchy())
+            continue;
+        const auto known = stationPrice_.find(station->name());
+        if (known == stationPrice_.end())
+            consider(0);  // never looked at: worth a look
+        else if (known->second != kNoPrice)
+            consider(known->second);
+    }
+    cheapestInBase_ = cheapest;
+
+    // The errand in hand: done, or still worth it?
+    platform::SceneObject* target = errandTarget_.get();
+    if (errand_ != Errand::None && (!target || !target->activeInHierarchy()))
+        errand_ = Errand::None;
+    if (errand_ == Errand::Zone) {
+        const std::optional<std::int64_t> price = ShownPrice(*target);
+        if (!price) {
+            errand_ = Errand::None;  // bought
+        } else if (*price != errandPrice_) {
+            errandPrice_ = *price;
+            errandProgressAt_ = now;
+        } else if (now - errandProgressAt_ > kZonePatience) {
+            zoneGaveUp_[errandName_] = now;
+            errand_ = Errand::None;
+        }
+    } else if (errand_ == Errand::Station) {
+        const bool open = FindLabel("upgrade") != nullptr;
+        if (offerSeen_ && !open) {
+            // Looked at and closed: come back when the money has changed.
+            stationChecked_[errandName_] = money;
+            errand_ = Errand::None;
+        } else if (!offerSeen_ && now - errandProgressAt_ > 6.0) {
+            stationChecked_[errandName_] = money;  // it never opened
+            errand_ = Errand::None;
+        }
+    }
+    if (errand_ == Errand::None)
+        ChooseErrand(position, money);
+    target = errandTarget_.get();
+    if (errand_ == Errand::None || !target) {
+        input.SetJoystick(glm::vec2(0.0f));
+        return;
+    }
+    const glm::vec3 goal = target->position();
+    if (glm::length(Flat(goal - position)) < kArrived) {
+        input.SetJoystick(glm::vec2(0.0f));
+        checkTime_ = now;
+        checkPosition_ = position;
+        return;
+    }
+    input.SetJoystick(Unstick(position, SteerTowards(position, goal)));
+}
+
+void AutoplayBot::ChooseErrand(const glm::vec3& position, std::int64_t money) {
+    const double now = engine_.time().Now();
+    auto nearest = [&](platform::SceneObject* a, platform::SceneObject* b) {
+        if (!a)
+            return b;
+        return glm::length(Flat(b->position() - position)) < glm::length(Flat(a->position() - position)) ? b
+                                                                                                         : a;
+    };
+    platform::SceneObject* choice = nullptr;
+    for (platform::SceneObject* zone : engine_.world().FindAllWithTag("Transaction")) {
+        const std::optional<std::int64_t> price = ShownPrice(*zone);
+        if (!price || *price > money)
+            continue;
+        const auto gaveUp = zoneGaveUp_.find(zone->name());
+        if (gaveUp != zoneGaveUp_.end() && now - gaveUp->second < kZoneRest)
+            continue;
+        choice = nearest(choice, zone);
+    }
+    errandProgressAt_ = now;
+    offerSeen_ = false;
+    if (choice) {
+        errand_ = Errand::Zone;
+        errandPrice_ = ShownPrice(*choice).value_or(-1);
+        ++report_.zonesEntered;
+    } else {
+        platform::SceneObject* pad = JobPad();
+        for (platform::SceneObject* station : engine_.world().FindAllWithTag("InteractableArea")) {
+            if (station == pad || !station->activeInHierarchy())
+                continue;
+            const auto checked = stationChecked_.find(station->name());
+            if (checked != stationChecked_.end() && checked->second == money)
+                continue;
+            const auto known = stationPrice_.find(station->name());
+            if (known != stationPrice_.end() && known->second > money)
+                continue;
+            choice = nearest(choice, station);
+        }
+        if (choice) {
+            errand_ = Errand::Station;
+        } else if (pad) {
+            errand_ = Errand::Truck;
+            choice = pad;
+            ++report_.truckRides;
+        }
+    }
+    errandTarget_ = platform::Handle<platform::SceneObject>(choice);
+    errandName_ = choice ? choice->name() : std::string();
 }
 
 void AutoplayBot::WatchForReward() {

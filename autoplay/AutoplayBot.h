@@ -4,6 +4,9 @@
 // never calls the game's own logic, so it drives the end-to-end tests and benchmarks through
 // exactly the input a player gives.
 
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +20,7 @@ namespace platform {
 class Engine;
 class SceneObject;
 class Collider;
+class Text;
 }  // namespace platform
 
 namespace autoplay {
@@ -27,6 +31,9 @@ struct AutoplayReport {
     int wallsPainted = 0;        // of those, the ones that no longer wait
     int taps = 0;                // taps on the screen and its buttons
     double rewardSeenAt = -1.0;  // game seconds when a character was seen handing something over
+    int zonesEntered = 0;        // purchase zones walked into to pay
+    int upgradeTaps = 0;         // taps on an offer's upgrade button
+    int truckRides = 0;          // walks onto the truck's job pad
     std::string Describe() const;
 };
 
@@ -45,7 +52,18 @@ private:
         bool painted = false;
     };
 
+    // What the bot is walking to in the base.
+    enum class Errand { None, Zone, Station, Truck };
+
     void LookAtWalls();
+    // The base: pay into the zones it can afford, look at the offers of the upgrade stations,
+    // then take the truck to the next job.
+    void PlayBase(const glm::vec3& position);
+    void ChooseErrand(const glm::vec3& position, std::int64_t money);
+    // The money on the counter, as the screen shows it.
+    std::optional<std::int64_t> Money() const;
+    void ReadOffer();
+    bool BaseIsWorthAVisit() const;
     platform::Collider* ChooseWall(const glm::vec3& from);
     glm::vec2 SteerTowards(const glm::vec3& from, const glm::vec3& goal);
     glm::vec2 Unstick(const glm::vec3& from, glm::vec2 stick);
@@ -55,6 +73,8 @@ private:
     bool Tap();
     bool ShowsText(std::string_view text) const;
     platform::SceneObject* FindButton(std::string_view label) const;
+    platform::Text* FindLabel(std::string_view label) const;
+    platform::SceneObject* JobPad() const;
 
     platform::Engine& engine_;
     int paintableLayer_ = -1;
@@ -71,6 +91,19 @@ private:
     bool touching_ = false;
     double nextTapAt_ = 0.0;
     double seenSince_ = -1.0;  // when the thing to tap came into sight
+
+    // The base, remembered across visits as a person remembers prices.
+    bool seenBase_ = false;
+    std::optional<std::int64_t> cheapestInBase_;
+    std::map<std::string, std::int64_t> stationPrice_;    // by station name: the offer's price last seen
+    std::map<std::string, std::int64_t> stationChecked_;  // by station name: the money when last looked at
+    std::map<std::string, double> zoneGaveUp_;            // by zone name: when paying there got nowhere
+    Errand errand_ = Errand::None;
+    platform::Handle<platform::SceneObject> errandTarget_;
+    std::string errandName_;
+    std::int64_t errandPrice_ = -1;
+    double errandProgressAt_ = 0.0;  // when the price last went down, or the errand began
+    bool offerSeen_ = false;         // the station's offer opened during this errand
 };
 
 }  // namespace autoplay

@@ -1,12 +1,14 @@
-#include "game/GameTypes.h"
-
 #include "game/camera/CamFollow.h"
 #include "game/camera/FixedCamFollow.h"
+#include "game/flow/BezierFollower.h"
+#include "game/flow/FadeMaster.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/JobStarter.h"
 #include "game/flow/LevelManager.h"
 #include "game/input/GestureHandler.h"
 #include "game/input/InputHandler.h"
 #include "game/painting/HouseOwner.h"
+#include "game/painting/IKDirector.h"
 #include "game/painting/PaintMaterialBank.h"
 #include "game/painting/PaintPalette.h"
 #include "game/painting/PaintTank.h"
@@ -37,6 +39,17 @@
 #include "game/ui/UISwipeToStart.h"
 #include "game/ui/WavingText.h"
 #include "game/ui/WorldPosCanvasText.h"
+#include "game/unlocks/BuildPipeBehaviour.h"
+#include "game/unlocks/BuiltPipeBehaviour.h"
+#include "game/unlocks/HintBehaviour.h"
+#include "game/unlocks/HireWorkerBehavior.h"
+#include "game/unlocks/PurchasableBehavior.h"
+#include "game/unlocks/UpgradeBaseBehavior.h"
+#include "game/unlocks/UpgradePlayerAreaBehavior.h"
+#include "game/unlocks/WaterInteract.h"
+#include "game/workers/AIMovement.h"
+#include "game/workers/WorkerAI.h"
+#include "game/workers/WorkerLevel.h"
 #include "platform/content/Content.h"
 #include "platform/scene/TypeInfo.h"
 
@@ -59,7 +72,11 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<Player>();
     types.Register<PlayerLevel>();
     types.Register<PlayerLevelCanvas>();
+    types.Register<WorkerLevel>();
+    types.Register<WorkerAI>();
+    types.Register<AIMovement>();
     types.Register<HouseOwner>();
+    types.Register<IKDirector>();
     types.Register<FixedCamFollow>();
     types.Register<CamFollow>();
     types.Register<InputHandler>();
@@ -80,6 +97,17 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<UIStoredSettingButton>();
     types.Register<UIScaleFromTo>();
     types.Register<WavingText>();
+    types.Register<BezierFollower>();
+    types.Register<FadeMaster>();
+    types.Register<JobStarter>();
+    types.Register<PurchasableBehavior>();
+    types.Register<HireWorkerBehavior>();
+    types.Register<BuildPipeBehaviour>();
+    types.Register<BuiltPipeBehaviour>();
+    types.Register<UpgradeBaseBehavior>();
+    types.Register<UpgradePlayerAreaBehavior>();
+    types.Register<HintBehaviour>();
+    types.Register<WaterInteract>();
 }
 
 }  // namespace game

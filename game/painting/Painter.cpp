@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/painting/IKDirector.h"
 #include "game/painting/PaintMaterialBank.h"
 #include "game/painting/PaintTank.h"
 #include "game/painting/Wall.h"
@@ -31,7 +32,7 @@ void Painter::Describe(platform::TypeBuilder<Painter>& type) {
 }
 
 void Painter::OnFirstActive() {
-    // The painting arm joins here: the painter's own IKDirector.
+    ikDirector_ = object().GetComponent<IKDirector>();
     CheckPainterStats();
     paintTank_ = object().GetComponentInChildren<PaintTank>();
 }
@@ -83,13 +84,14 @@ void Painter::PaintWall() {
     }
     const float amount = paintAmountPerAction * time().DeltaTime();
     // The wall takes the full step's paint even when the tank holds less.
-    [[maybe_unused]] const float completeAmount = wall->Paint(amount);
+    const float completeAmount = wall->Paint(amount);
     AddPaint(-amount);
     if (remainigPaintInTank <= 0.0f)
         HasNoPaintLeft();
     if (wall->completedPercentage >= 100.0f)
         CompletedWall();
-    // The painting arm joins here: SetTargets(wall position, completeAmount).
+    if (IKDirector* arm = ikDirector_.get())
+        arm->SetTargets(wall->object().position(), completeAmount);
     OnPaint();
 }
 
@@ -128,7 +130,9 @@ void Painter::SetColor(PaintColor color) {
     paintTank_ = object().GetComponentInChildren<PaintTank>(true);
     if (PaintTank* tank = paintTank_.get())
         tank->SetTankColor(color);
-    // The painting arm joins here: its SetParticleColor(color).
+    ikDirector_ = object().GetComponent<IKDirector>();
+    if (IKDirector* arm = ikDirector_.get())
+        arm->SetParticleColor(color);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/painting/IKDirector.h"
 #include "game/painting/PaintColor.h"
 #include "game/painting/PaintTank.h"
 #include "platform/core/Object.h"
@@ -67,6 +68,7 @@ public:
     void ChooseWall(std::span<Wall* const> inReach);
 
     PaintTank* paintTank() const { return paintTank_.get(); }
+    IKDirector* ikDirector() const { return ikDirector_.get(); }
 
 protected:
     void OnFirstActive() override;
@@ -77,10 +79,10 @@ private:
     void AdjustTankFill();
 
     platform::Handle<PaintTank> paintTank_;
+    platform::Handle<IKDirector> ikDirector_;  // the painting arm, optional
     // Kept between steps so the search allocates nothing once warm.
     std::vector<platform::Collider*> overlaps_;
     std::vector<Wall*> inReach_;
-    // The painting arm joins here: its IKDirector, found when first active.
 };
 
 }  // namespace game

@@ -36,7 +36,7 @@ void UIMoveFromTo::Move() {
     move_.Kill();
     move_ = ui_motion::AnchorTo(engine().tweens(), *rect, {to.x, to.y}, std::max(time, 0.0f))
                 .SetDelay(std::max(delay, 0.0f))
-                .SetEase(easeType.value);
+                .SetEase(easeType);
 }
 
 void UIMoveFromTo::MoveTransform() {
@@ -48,7 +48,7 @@ void UIMoveFromTo::MoveTransform() {
     move_ =
         ui_motion::ScreenMove(engine().tweens(), *rect, {from.x, from.y}, {to.x, to.y}, std::max(time, 0.0f))
             .SetDelay(std::max(delay, 0.0f))
-            .SetEase(easeType.value);
+            .SetEase(easeType);
 }
 
 }  // namespace game

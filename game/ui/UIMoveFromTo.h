@@ -6,8 +6,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/ui/TweenEase.h"
 #include "platform/scene/Component.h"
+#include "platform/tween/Easing.h"
 #include "platform/tween/Tweens.h"
 
 namespace platform {
@@ -27,7 +27,7 @@ public:
     bool toOriginalPoint = false;  // Move ends at the element's own anchored position
     float time = 0.5f;
     float delay = 0.0f;
-    TweenEase easeType;
+    platform::Ease easeType = platform::Ease::Linear;
 
     // Anchored position from `from` to `to` (or the element's own place).
     void Move();

@@ -31,7 +31,7 @@ void UIScaleFromTo::OnEnabled() {
                  .tweens()
                  .ScaleTo(self, to, std::max(time, 0.0f))
                  .SetDelay(std::max(delay, 0.0f))
-                 .SetEase(easeType.value);
+                 .SetEase(easeType);
 }
 
 }  // namespace game

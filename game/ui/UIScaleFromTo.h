@@ -6,8 +6,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/ui/TweenEase.h"
 #include "platform/scene/Component.h"
+#include "platform/tween/Easing.h"
 #include "platform/tween/Tweens.h"
 
 namespace platform {
@@ -27,7 +27,7 @@ public:
     bool toOriginalSize = true;
     float time = 0.35f;
     float delay = 0.0f;
-    TweenEase easeType{platform::Ease::OutBack};
+    platform::Ease easeType = platform::Ease::OutBack;
 
 protected:
     void OnEnabled() override;

@@ -26,7 +26,7 @@ void WavingText::OnFirstActive() {
     engine()
         .tweens()
         .ScaleTo(self, size * endScale, period)
-        .SetEase(tweenType.value)
+        .SetEase(tweenType)
         .SetLoops(-1, platform::LoopType::PingPong);
 }
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "game/ui/TweenEase.h"
 #include "platform/scene/Component.h"
+#include "platform/tween/Easing.h"
 
 namespace platform {
 template <class T>
@@ -20,7 +20,7 @@ public:
     static void Describe(platform::TypeBuilder<WavingText>& type);
 
     float period = 0.6f;  // seconds of one swing
-    TweenEase tweenType{platform::Ease::InOutSine};
+    platform::Ease tweenType = platform::Ease::InOutSine;
     float beginScale = 1.0f;
     float endScale = 1.1f;
 

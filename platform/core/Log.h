@@ -1,14 +1,17 @@
 #pragma once
-// The debug log: info, warning and error lines to the console and, once opened, a log file.
-// Subsystems prefix their lines, e.g. "[store] cannot open ...". Tests capture lines with LogCapture.
+// The debug log: debug, info, warning and error lines to the console and, once opened, a log
+// file. Subsystems prefix their lines, e.g. "[store] cannot open ...". Debug lines are the
+// chatter that repeats every step: they are written only when the level is Debug. Tests capture
+// lines with LogCapture, which records every level.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
     LogLevel level;
@@ -17,15 +20,26 @@ struct LogLine {
 
 class Log {
 public:
+    static void Debug(std::string_view text);
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
 
-    // Also writes every line to this file (appending). Returns false if it cannot be opened.
-    static bool OpenFile(const std::string& path);
+    // Also writes every line to this file, appending, each line with its local date and time. A
+    // file already over `rotateBytes` is first moved to path.1 (path.1 to path.2 ... keeping
+    // `keptFiles` old ones), and one run writes at most `maxRunBytes`, so the log stays bounded
+    // however long the game is played. Returns false if it cannot be opened.
+    static bool OpenFile(const std::string& path, std::uintmax_t rotateBytes = 2u << 20, int keptFiles = 3,
+                         std::uintmax_t maxRunBytes = 32u << 20);
     static void CloseFile();
-    // Lines below this level are not printed to the console (the file and captures get all).
+    // Lines below this level go nowhere but to captures (default Info: no debug lines).
+    static void SetLevel(LogLevel level);
+    static LogLevel level();
+    // Whether a line of this level goes anywhere: a caller skips building a debug line that
+    // nobody reads.
+    static bool Enabled(LogLevel level);
+    // Lines below this level are not printed to the console (the file still gets them).
     static void SetConsoleLevel(LogLevel level);
 };
 

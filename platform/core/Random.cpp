@@ -8,7 +8,7 @@
 namespace platform {
 namespace {
 
-// Fixed so runs (and tests) repeat unless --seed picks another.
+// Fixed so tests repeat; the game itself seeds every run.
 constexpr std::uint64_t kDefaultSeed = 0x5041494e54435257ull;
 
 // Value() draws from this many equal steps; the count + 1 grid points include both 0 and 1.
@@ -24,6 +24,11 @@ std::mt19937_64& Random::Generator() {
 
 void Random::Seed(std::uint64_t seed) {
     Generator().seed(seed);
+}
+
+std::uint64_t Random::EntropySeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ static_cast<std::uint64_t>(device());
 }
 
 int Random::Range(int min, int maxExclusive) {

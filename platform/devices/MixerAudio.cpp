@@ -9,6 +9,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
+#include "platform/core/QuietStderr.h"
 
 namespace platform {
 namespace {
@@ -25,11 +26,19 @@ bool IsPlainName(const std::string& name) {
 
 std::unique_ptr<MixerAudio> MixerAudio::Open(std::filesystem::path soundsDir) {
     PC_ASSERT(!mixerOpen, "close the open MixerAudio before opening another: the mixer is one per program");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    bool initialised = false, opened = false;
+    {
+        // Without a sound card the libraries below SDL print their own complaints; the game says
+        // it once, in its own words.
+        QuietStderr quiet;
+        initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        opened = initialised && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+    }
+    if (!initialised) {
         Log::Warning(std::string("[audio] no audio device, the game runs silent: ") + SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (!opened) {
         Log::Warning(std::string("[audio] the audio device cannot be opened, the game runs silent: ") +
                      Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

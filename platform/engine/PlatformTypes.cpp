@@ -1,11 +1,14 @@
 #include "platform/engine/PlatformTypes.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/ArmIK.h"
+#include "platform/animation/LookAtIK.h"
 #include "platform/camera/Camera.h"
 #include "platform/content/Content.h"
 #include "platform/feedback/Audio.h"
 #include "platform/input/VirtualJoystick.h"
 #include "platform/navigation/NavAgent.h"
+#include "platform/path/BezierWalker.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/LineRenderer.h"
@@ -37,11 +40,14 @@ void RegisterPlatformTypes(ContentTypes& types) {
     types.Register<Slider>();
     types.Register<NavAgent>();
     types.Register<Animator>();
+    types.Register<ArmIK>();
+    types.Register<LookAtIK>();
     types.Register<VirtualJoystick>();
     types.Register<Material>();
     types.Register<MeshRenderer>();
     types.Register<LineRenderer>();
     types.Register<ParticleSystem>();
+    types.Register<BezierWalker>();
 }
 
 }  // namespace platform

@@ -14,6 +14,8 @@
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavSceneShapes.h"
 #include "platform/navigation/NavShape.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 
@@ -187,6 +189,26 @@ bool Navigation::NearestPoint(const glm::vec3& point, float range, glm::vec3* on
     if (onMesh)
         *onMesh = found;
     return true;
+}
+
+void Navigation::NoteColliderChange(const Collider& collider) {
+    if (rebuildRequested_ || collider.isTrigger)
+        return;
+    const std::optional<NavBuildSettings>& settings = engine_.content().navigation();
+    if (!settings)
+        return;
+    const int layer = collider.object().layer();
+    if (!settings->walkable.Contains(layer) && !settings->obstacles.Contains(layer))
+        return;
+    // A body moves its colliders: they are no floor or obstacle. Asked of the objects rather than
+    // of the physics world, which a body being destroyed (or not yet joined) has left.
+    for (const SceneObject* at = &collider.object(); at; at = at->parent()) {
+        for (const auto& component : at->components()) {
+            if (dynamic_cast<const RigidBody*>(component.get()))
+                return;
+        }
+    }
+    RequestRebuild();
 }
 
 void Navigation::StepAgents(float deltaTime) {

@@ -15,6 +15,7 @@
 
 namespace platform {
 
+class Collider;
 class Engine;
 class NavAgent;
 struct NavShape;
@@ -36,6 +37,11 @@ public:
     // Builds from the scene again before the next agents' step, for a layout that changed
     // after the load (an unlocked floor, a removed block).
     void RequestRebuild() { rebuildRequested_ = true; }
+    bool rebuildRequested() const { return rebuildRequested_; }
+    // A collider joined or left the world: a static solid one on the walkable or obstacle
+    // layers changes the layout, so the mesh is built again before the next agents' step
+    // (during a load the load's own build takes it in).
+    void NoteColliderChange(const Collider& collider);
     void Clear(std::string reason);
 
     bool HasMesh() const;

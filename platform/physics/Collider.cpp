@@ -7,6 +7,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/physics/PhysicsShapes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -27,9 +28,11 @@ RigidBody* Collider::attachedRigidBody() const {
 
 void Collider::OnEnabled() {
     engine().physics().Join(*this);
+    engine().navigation().NoteColliderChange(*this);
 }
 
 void Collider::OnDisabled() {
+    engine().navigation().NoteColliderChange(*this);
     engine().physics().Leave(*this);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/tween/Easing.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -230,6 +231,16 @@ bool ParseEase(const char* name, Ease& out) {
         }
     }
     return false;
+}
+
+std::span<const std::pair<std::string_view, Ease>> EnumNames(Ease) {
+    static const std::array<std::pair<std::string_view, Ease>, kEaseCount> kNames = [] {
+        std::array<std::pair<std::string_view, Ease>, kEaseCount> names{};
+        for (int i = 0; i < kEaseCount; ++i)
+            names[i] = {EaseName(static_cast<Ease>(i)), static_cast<Ease>(i)};
+        return names;
+    }();
+    return kNames;
 }
 
 }  // namespace platform

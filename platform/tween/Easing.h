@@ -2,6 +2,10 @@
 // Easing curves for tweens: each maps progress t in [0, 1] to an eased value with
 // f(0) = 0 and f(1) = 1 (Back and Elastic overshoot in between).
 
+#include <span>
+#include <string_view>
+#include <utility>
+
 namespace platform {
 
 enum class Ease {
@@ -47,5 +51,7 @@ float Evaluate(Ease ease, float t);
 const char* EaseName(Ease ease);
 // Parses a content name; returns false when the name is unknown.
 bool ParseEase(const char* name, Ease& out);
+// Every curve with its content name, so a designer field can hold an Ease by name ("OutBack").
+std::span<const std::pair<std::string_view, Ease>> EnumNames(Ease);
 
 }  // namespace platform

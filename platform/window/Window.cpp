@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include <SDL.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/QuietStderr.h"
+#include "platform/window/AppIcon.h"
 
 namespace platform {
 
@@ -25,10 +28,32 @@ struct Window::Native {
     }
 };
 
+namespace {
+
+void SetIcon(SDL_Window* window) {
+    gfx::Image icon = DrawAppIcon(64);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
 bool Window::DisplayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::string Window::DisplayName() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland)
+        return std::string("WAYLAND_DISPLAY=") + wayland;
+    return std::string("DISPLAY=") + (x11 ? x11 : "");
 }
 
 Window::Window() : native_(std::make_unique<Native>()) {}
@@ -43,9 +68,26 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     };
     // SIGINT and SIGTERM are the runner's: they end the run after the frame, not as a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    bool started = false;
+    {
+        QuietStderr quiet;  // SDL's probes print their own complaints; the error says it once
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (!started) {
         if (error)
             *error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    // SDL falls back to an invisible offscreen driver when the named display cannot be reached;
+    // a player would get a window nobody sees and a run that never ends.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const std::string_view current = driver ? driver : "";
+    if (!(asked && *asked) && current != "x11" && current != "wayland") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error)
+            *error = "cannot reach the display " + DisplayName() + " (SDL found only its '" +
+                     std::string(current) + "' video driver)";
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window());
@@ -76,6 +118,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
                                      width, height, flags);
     if (!native.window)
         return fail("cannot open the window");
+    SetIcon(native.window);
     native.context = SDL_GL_CreateContext(native.window);
     if (!native.context)
         return fail("cannot make an OpenGL 3.3 core context");

@@ -31,6 +31,8 @@ class Window {
 public:
     // True when an X11 or Wayland display is named in the environment.
     static bool DisplayAvailable();
+    // "DISPLAY=:0" or "WAYLAND_DISPLAY=wayland-0", for messages.
+    static std::string DisplayName();
     // Opens the window and makes its context current. nullptr with the reason in `error`.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
     ~Window();

@@ -18,113 +18,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/PaintcrewProcess.h"
 #include "tests/support/TestEngine.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Process;
+using testing_support::ReadFile;
+using testing_support::RunResult;
 using testing_support::TempDir;
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-
-    // The last line of stdout, where --dump-store puts the JSON.
-    nlohmann::json Store() const {
-        std::string text = out;
-        while (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        return nlohmann::json::parse(text.substr(text.rfind('\n') + 1), nullptr, false);
-    }
-    // "FirstJob (build index 2)" for each "scene loaded:" line, in order.
-    std::vector<std::string> ScenesLoaded() const {
-        std::vector<std::string> scenes;
-        std::istringstream lines(out);
-        const std::string marker = "  scene loaded: ";
-        for (std::string line; std::getline(lines, line);) {
-            if (line.starts_with(marker))
-                scenes.push_back(line.substr(marker.size()));
-        }
-        return scenes;
-    }
-};
-
-// The binary with stdout and stderr going to files in `dir`, and `environment` overriding the
-// test's own variables (an empty value unsets one).
-class Process {
-public:
-    Process(const std::vector<std::string>& args, const fs::path& dir,
-            const std::map<std::string, std::string>& environment = {})
-        : out_(dir / "stdout.txt"), err_(dir / "stderr.txt") {
-        std::vector<std::string> argv{PAINTCREW_BINARY};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<std::string> env;
-        for (char** at = environ; *at; ++at) {
-            const std::string entry = *at;
-            if (!environment.contains(entry.substr(0, entry.find('='))))
-                env.push_back(entry);
-        }
-        for (const auto& [name, value] : environment) {
-            if (!value.empty())
-                env.push_back(name + "=" + value);
-        }
-        std::vector<char*> argvPointers, envPointers;
-        for (std::string& arg : argv)
-            argvPointers.push_back(arg.data());
-        for (std::string& entry : env)
-            envPointers.push_back(entry.data());
-        argvPointers.push_back(nullptr);
-        envPointers.push_back(nullptr);
-
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int out = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
-                ::_exit(127);
-            ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
-            ::_exit(127);
-        }
-    }
-
-    void Signal(int signal) const { ::kill(pid_, signal); }
-
-    // Waits up to `timeout`; a process still running then is killed and reported as exit -1.
-    RunResult Wait(std::chrono::seconds timeout = std::chrono::seconds(60)) {
-        RunResult result;
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        int status = 0;
-        while (::waitpid(pid_, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, &status, 0);
-                ADD_FAILURE() << "paintcrew did not end in time";
-                status = -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (status != -1)
-            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = ReadFile(out_);
-        result.err = ReadFile(err_);
-        return result;
-    }
-
-private:
-    fs::path out_, err_;
-    pid_t pid_ = -1;
-};
 
 // Waits (30 s at most) until a run's log shows its first scene.
 void WaitUntilPastStartUp(const fs::path& log) {
@@ -232,6 +135,7 @@ TEST_F(App, BadOptionsAndFilesStopTheRunWithAMessage) {
         {{"--set", "name=Bob"}, 2, {"name", "quote text"}},
         {{"--screen", "540"}, 2, {"--screen"}},
         {{"--seed", "-3"}, 2, {"--seed"}},
+        {{"--log-level", "loud"}, 2, {"--log-level", "'loud'"}},
         {{"--no-such-option"}, 2, {"--no-such-option"}},
         {{"--input", "/nonexistent"}, 1, {"paintcrew: ", "/nonexistent"}},
         {{"--input", badInput.string()}, 1, {"paintcrew: ", "bad-input.json", "event 1", "touch.phase"}},
@@ -246,6 +150,34 @@ TEST_F(App, BadOptionsAndFilesStopTheRunWithAMessage) {
         for (const std::string& mention : c.mentions)
             EXPECT_NE(run.err.find(mention), std::string::npos) << label << ": " << run.err;
         EXPECT_EQ(run.out.find("run summary"), std::string::npos) << label << ": the run should not start";
+    }
+}
+
+TEST_F(App, TheLogLevelChoosesWhichLinesTheConsoleAndTheLogFileGet) {
+    struct Case {
+        std::vector<std::string> args;
+        bool infoLines;
+    };
+    const std::vector<Case> cases = {
+        {{}, true},
+        {{"--log-level", "debug"}, true},
+        {{"--log-level", "warning"}, false},
+        {{"--log-level", "error"}, false},
+    };
+    for (const Case& c : cases) {
+        TempDir fresh;
+        std::vector<std::string> args = {"--content",  testing_support::GameContent().string(),
+                                         "--data-dir", fresh.path().string(),
+                                         "--frames",   "2",
+                                         "--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult run = Process(args, output_.path()).Wait();
+        const std::string label = c.args.empty() ? "default" : c.args[1];
+        ASSERT_EQ(run.exitCode, 0) << label << run.err;
+        const std::string log = ReadFile(fresh.path() / "paintcrew.log");
+        EXPECT_EQ(run.out.find("[scene] loaded") != std::string::npos, c.infoLines) << label << run.out;
+        EXPECT_EQ(log.find("info: [scene] loaded") != std::string::npos, c.infoLines) << label << log;
+        EXPECT_NE(run.out.find("run summary"), std::string::npos) << label << ": the summary is no log line";
     }
 }
 
@@ -294,7 +226,8 @@ TEST_F(App, PlaysScriptedInputFrameByFrame) {
 }
 
 // The whole first job through the joystick and taps alone: start, paint every wall, get paid by
-// the owner, win, and continue to the next job. 80 s of game time is about twice what it takes.
+// the owner, win, and go to see the base, which the bot has not seen yet. 80 s of game time is
+// about twice what it takes.
 TEST_F(App, AutoplayWinsTheFirstJobFromAFreshStart) {
     const RunResult run = Run({"--autoplay", "--frames", "4800", "--seed", "7", "--dump-store"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -303,7 +236,7 @@ TEST_F(App, AutoplayWinsTheFirstJobFromAFreshStart) {
     EXPECT_NE(run.out.find("reward handed over at"), std::string::npos) << run.out;
     EXPECT_EQ(run.ScenesLoaded(),
               (std::vector<std::string>{"Boot (build index 0)", "FirstJob (build index 2)",
-                                        "Job1 (build index 3)"}));
+                                        "Base (build index 1)"}));
     const nlohmann::json store = run.Store();
     EXPECT_EQ(store.value("pastZero", -1), 1) << store;
     EXPECT_EQ(store.value("level", -1), 2) << store;
@@ -344,17 +277,62 @@ TEST_F(App, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesTheStoreAlone) {
     EXPECT_NE(after.Store().value("level", -1), 9) << "the second copy wrote to the store";
 }
 
-TEST(AppDefaults, WithoutOptionsARunIsHeadlessForTenSecondsInXdgDataHome) {
-    TempDir xdg, output;
+TEST_F(App, ADisplayThatCannotBeReachedFailsPointingAtHeadless) {
+    // No server answers on this display number, so SDL could only fall back to an invisible window.
+    const RunResult run = Process({"--content", testing_support::GameContent().string(), "--data-dir",
+                                   data_.path().string(), "--frames", "5"},
+                                  output_.path(), {{"DISPLAY", ":32123"}, {"WAYLAND_DISPLAY", ""}})
+                              .Wait(std::chrono::seconds(30));
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.err.find("cannot reach the display DISPLAY=:32123"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("run summary"), std::string::npos) << run.out;
+}
+
+TEST_F(App, EachRunDrawsItsOwnSeedAndASeedRepeatsItsRun) {
+    auto seedOf = [](const RunResult& run) {
+        const std::string marker = "  seed: ";
+        const std::size_t at = run.out.find(marker);
+        return at == std::string::npos
+                   ? std::string()
+                   : run.out.substr(at + marker.size(), run.out.find('\n', at) - at - marker.size());
+    };
+    auto fresh = [this](std::vector<std::string> extra) {
+        TempDir data;
+        std::vector<std::string> args = {"--content",  testing_support::GameContent().string(),
+                                         "--data-dir", data.path().string(),
+                                         "--headless", "--frames",
+                                         "2",          "--dump-store"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Process(args, output_.path()).Wait();
+    };
+    const RunResult first = fresh({});
+    const RunResult second = fresh({});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    ASSERT_FALSE(seedOf(first).empty()) << first.out;
+    EXPECT_NE(seedOf(first), seedOf(second));
+    // The printed seed replays the first run's draws.
+    const RunResult replay = fresh({"--seed", seedOf(first)});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(seedOf(replay), seedOf(first));
+    EXPECT_EQ(replay.Store(), first.Store());
+}
+
+TEST(AppDefaults, WithoutOptionsARunIsHeadlessForTenSecondsSavingInXdgDataAndLoggingInXdgState) {
+    TempDir xdg, state, output;
     // No display in the environment: no window.
-    const RunResult run =
-        Process({"--content", testing_support::GameContent().string()}, output.path(),
-                {{"XDG_DATA_HOME", xdg.path().string()}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}})
-            .Wait();
+    const RunResult run = Process({"--content", testing_support::GameContent().string()}, output.path(),
+                                  {{"XDG_DATA_HOME", xdg.path().string()},
+                                   {"XDG_STATE_HOME", state.path().string()},
+                                   {"DISPLAY", ""},
+                                   {"WAYLAND_DISPLAY", ""}})
+                              .Wait();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("  frames: 600\n"), std::string::npos) << run.out;
     EXPECT_TRUE(fs::exists(xdg.path() / "paintcrew" / "save.db"));
-    const std::string log = ReadFile(xdg.path() / "paintcrew" / "paintcrew.log");
+    EXPECT_FALSE(fs::exists(xdg.path() / "paintcrew" / "paintcrew.log"));
+    const std::string log = ReadFile(state.path() / "paintcrew" / "paintcrew.log");
     EXPECT_NE(log.find("[app] no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless"),
               std::string::npos)
         << log;

@@ -3,6 +3,9 @@
 
 #include <functional>
 
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -53,6 +56,11 @@ struct ManualCase {
     glm::vec3 offsetManuel;
     bool replaces;
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const ManualCase& c, std::ostream* os) {
+    *os << "offset(" << c.offsetManuel.x << ", " << c.offsetManuel.y << ", " << c.offsetManuel.z
+        << ") replaces " << c.replaces;
+}
 
 class ManualOffset : public FollowCameraTest, public ::testing::WithParamInterface<ManualCase> {};
 

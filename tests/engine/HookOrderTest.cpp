@@ -27,7 +27,13 @@ Lines TakeJournal() {
 
 }  // namespace
 
-TEST(HookOrder, SceneLoadCreatesEverythingThenNotifiesThenStartsBeforeTheFirstStep) {
+// Each test records into its own journal.
+class HookOrder : public ::testing::Test {
+protected:
+    engine_test::HookJournal journal_;
+};
+
+TEST_F(HookOrder, SceneLoadCreatesEverythingThenNotifiesThenStartsBeforeTheFirstStep) {
     TestEngine t(RecorderContent());
     Journal().clear();
     ASSERT_TRUE(t->scenes().LoadNow(0));
@@ -42,7 +48,7 @@ TEST(HookOrder, SceneLoadCreatesEverythingThenNotifiesThenStartsBeforeTheFirstSt
                                     "B child:Frame", "A:AfterFrame", "B:AfterFrame", "B child:AfterFrame"}));
 }
 
-TEST(HookOrder, PhysicsStepsFollowTheAccumulator) {
+TEST_F(HookOrder, PhysicsStepsFollowTheAccumulator) {
     TestEngine t(RecorderContent());
     ASSERT_TRUE(t->scenes().LoadNow(1));
     auto countSteps = [&](float dt) {
@@ -60,7 +66,7 @@ TEST(HookOrder, PhysicsStepsFollowTheAccumulator) {
     EXPECT_EQ(countSteps(0.1f), 0);  // paused
 }
 
-TEST(HookOrder, SceneLoadReplacesAllButSurvivorsAndNotifiesSurvivorsToo) {
+TEST_F(HookOrder, SceneLoadReplacesAllButSurvivorsAndNotifiesSurvivorsToo) {
     TestEngine t(RecorderContent());
     ASSERT_TRUE(t->scenes().LoadNow(0));
     auto& keeper = t.world().CreateObject("Keeper");
@@ -91,7 +97,7 @@ TEST(HookOrder, SceneLoadReplacesAllButSurvivorsAndNotifiesSurvivorsToo) {
     EXPECT_EQ(journal.front(), "C:FirstActive");
 }
 
-TEST(HookOrder, RuntimeComponentsStartNextFrameAndDisableDestroyInOrder) {
+TEST_F(HookOrder, RuntimeComponentsStartNextFrameAndDisableDestroyInOrder) {
     TestEngine t(RecorderContent());
     auto& object = t.world().CreateObject("X");
     auto* recorder = object.AddComponent<Recorder>();
@@ -116,7 +122,7 @@ TEST(HookOrder, RuntimeComponentsStartNextFrameAndDisableDestroyInOrder) {
     EXPECT_FALSE(handle) << "a handle to a destroyed component reads as none";
 }
 
-TEST(HookOrder, ObjectsCreatedOnAnInactiveParentWaitForActivation) {
+TEST_F(HookOrder, ObjectsCreatedOnAnInactiveParentWaitForActivation) {
     TestEngine t(RecorderContent());
     auto& parent = t.world().CreateObject("P");
     parent.SetActive(false);

@@ -55,7 +55,19 @@ int Count(const std::string& line) {
 
 }  // namespace
 
-TEST(DelayedCalls, RunOnceAfterTheirDelayInScaledTime) {
+// Each test records into its own journal.
+class DelayedCalls : public ::testing::Test {
+protected:
+    engine_test::HookJournal journal_;
+};
+
+// Each test records into its own journal.
+class Routines : public ::testing::Test {
+protected:
+    engine_test::HookJournal journal_;
+};
+
+TEST_F(DelayedCalls, RunOnceAfterTheirDelayInScaledTime) {
     TestEngine t = MakeEngine();
     auto* r = t.world().CreateObject("R").AddComponent<Recorder>();
     r->label = "R";
@@ -78,7 +90,7 @@ TEST(DelayedCalls, RunOnceAfterTheirDelayInScaledTime) {
     EXPECT_EQ(Count("R:Ping"), 2);
 }
 
-TEST(DelayedCalls, RepeatAndCancelByNameOrAll) {
+TEST_F(DelayedCalls, RepeatAndCancelByNameOrAll) {
     TestEngine t = MakeEngine();
     auto* r = t.world().CreateObject("R").AddComponent<Recorder>();
     r->label = "R";
@@ -97,7 +109,7 @@ TEST(DelayedCalls, RepeatAndCancelByNameOrAll) {
     EXPECT_EQ(Count("R:Ping"), 3);
 }
 
-TEST(DelayedCalls, DieWithTheirComponent) {
+TEST_F(DelayedCalls, DieWithTheirComponent) {
     TestEngine t = MakeEngine();
     auto& object = t.world().CreateObject("R");
     auto* r = object.AddComponent<Recorder>();
@@ -109,7 +121,7 @@ TEST(DelayedCalls, DieWithTheirComponent) {
     EXPECT_EQ(Count("R:Ping"), 0);
 }
 
-TEST(Routines, WaitSecondsOfScaledTimeUnderHalfSpeed) {
+TEST_F(Routines, WaitSecondsOfScaledTimeUnderHalfSpeed) {
     TestEngine t = MakeEngine();
     auto* w = t.world().CreateObject("W").AddComponent<Waiter>();
     t.Frame();
@@ -127,7 +139,7 @@ TEST(Routines, WaitSecondsOfScaledTimeUnderHalfSpeed) {
         << "1 s of game time takes 2 s at half speed";
 }
 
-TEST(Routines, NextFrameAndNextPhysicsStep) {
+TEST_F(Routines, NextFrameAndNextPhysicsStep) {
     TestEngine t = MakeEngine();
     auto* w = t.world().CreateObject("W").AddComponent<Waiter>();
     t.Frame();
@@ -150,7 +162,7 @@ TEST(Routines, NextFrameAndNextPhysicsStep) {
     EXPECT_EQ(w->resumed.size(), 2u);
 }
 
-TEST(Routines, StopAllAndDieWithTheirComponentOrObjectActivity) {
+TEST_F(Routines, StopAllAndDieWithTheirComponentOrObjectActivity) {
     TestEngine t = MakeEngine();
     auto& object = t.world().CreateObject("W");
     auto* w = object.AddComponent<Waiter>();

@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "game/flow/GameManager.h"
@@ -77,6 +80,10 @@ struct LaunchCase {
     bool pastZero;
     int scene;
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const LaunchCase& c, std::ostream* os) {
+    *os << "pastZero " << c.pastZero << " scene " << c.scene;
+}
 
 class GameLaunch : public ::testing::TestWithParam<LaunchCase> {};
 

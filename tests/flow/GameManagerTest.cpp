@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "game/flow/GameManager.h"
@@ -112,6 +115,10 @@ struct TransitionCase {
     Presets haptics;   // played by `op`
     int levelsGained;  // by `op`
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const TransitionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameManagerTransitions : public GameManagerTest,
                                public ::testing::WithParamInterface<TransitionCase> {};
@@ -286,6 +293,10 @@ struct CoinCase {
     int amount;
     int icons;
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const CoinCase& c, std::ostream* os) {
+    *os << "amount " << c.amount << " icons " << c.icons;
+}
 
 class CoinIconCount : public ::testing::TestWithParam<CoinCase> {};
 
@@ -321,6 +332,10 @@ struct QuietAward {
     int amount;
     bool isPlayer;
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const QuietAward& c, std::ostream* os) {
+    *os << "amount " << c.amount << " player " << c.isPlayer;
+}
 
 class QuietAwards : public GameManagerTest, public ::testing::WithParamInterface<QuietAward> {};
 
@@ -364,6 +379,10 @@ struct ProgressCase {
     glm::vec3 now;  // where it is later
     float progress;
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const ProgressCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RunnerProgress : public GameManagerTest, public ::testing::WithParamInterface<ProgressCase> {};
 

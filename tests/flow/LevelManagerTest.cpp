@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -48,6 +51,10 @@ struct LaunchCase {
     int scene;
     std::vector<std::string> analytics;
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const LaunchCase& c, std::ostream* os) {
+    *os << "pastZero " << (c.pastZero ? std::to_string(*c.pastZero) : "none") << " scene " << c.scene;
+}
 
 class LevelLaunch : public ::testing::TestWithParam<LaunchCase> {};
 
@@ -148,6 +155,10 @@ struct PaintSceneCase {
     int looping;
     int scene;
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const PaintSceneCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PaintScene : public ::testing::TestWithParam<PaintSceneCase> {};
 
@@ -241,6 +252,10 @@ struct LevelPathCase {
     int level;
     int scene;  // -1: any looping level
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const LevelPathCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelPath : public ::testing::TestWithParam<LevelPathCase> {};
 

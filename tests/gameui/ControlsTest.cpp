@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "game/flow/GameManager.h"
@@ -190,6 +193,10 @@ struct StoredCase {
     std::optional<int> stored;
     bool on;
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const StoredCase& c, std::ostream* os) {
+    *os << "stored " << (c.stored ? std::to_string(*c.stored) : "none") << " on " << c.on;
+}
 
 class StoredSetting : public ::testing::TestWithParam<StoredCase> {};
 

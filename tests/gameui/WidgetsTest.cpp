@@ -24,7 +24,7 @@ TEST(WavingText, SwingsBetweenItsTwoFactorsOfItsOwnSize) {
     label.SetLocalScale({2, 2, 1});
     auto* wave = label.AddComponent<game::WavingText>();
     wave->period = 0.5f;
-    wave->tweenType.value = platform::Ease::Linear;
+    wave->tweenType = platform::Ease::Linear;
     wave->beginScale = 1.0f;
     wave->endScale = 1.5f;
     t.Frame();
@@ -59,7 +59,7 @@ TEST(UIScaleFromTo, PopsInEachTimeItIsShownAndKeepsItsOwnSize) {
     EXPECT_NEAR(card.localScale().x, 1.2f, 1e-4f);
 }
 
-TEST(TweenEase, AnUnknownEasingNameIsAContentErrorNamingTheField) {
+TEST(EasingField, AnUnknownEasingNameIsAContentErrorNamingTheField) {
     TestEngine t(gameui_test::UiContent());
     std::vector<platform::ContentError> errors;
     EXPECT_FALSE(t->content().LoadTemplate("BadEase", t.world(), errors));

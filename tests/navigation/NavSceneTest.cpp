@@ -5,6 +5,8 @@
 #include "platform/core/Log.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "tests/navigation/NavTestSupport.h"
@@ -69,6 +71,50 @@ TEST_F(NavSceneTest, ARebuildAfterTheLayoutChangesTakesInANewFloor) {
     nav.RequestRebuild();
     t.Frame(0.02f);
     EXPECT_TRUE(nav.FindPath({5, 0, 0}, {15, 0, 0}, path));
+}
+
+TEST_F(NavSceneTest, AFloorSwitchedOnAtRunTimeRebuildsTheMeshAndAStandingAgentWalksOntoIt) {
+    platform::NavAgent* walker = t.world().FindByPath("Walker")->GetComponent<platform::NavAgent>();
+    EXPECT_FALSE(walker->SetDestination({15, 0, 0})) << "the annex is no floor yet";
+    t.Frame(0.02f);
+    EXPECT_FALSE(nav.rebuildRequested()) << "a step without a change builds nothing";
+    t.world().FindByPath("Annex")->SetActive(true);
+    EXPECT_TRUE(nav.rebuildRequested());
+    t.RunFor(10.0f);
+    const glm::vec3 at = walker->object().position();
+    EXPECT_LT(glm::length(glm::vec2(at.x - 15, at.z)), 0.05f) << "at " << at.x << ", " << at.z;
+}
+
+TEST_F(NavSceneTest, AnObstacleThatAppearsOnTheWayIsWalkedAroundAfterTheRebuild) {
+    platform::NavAgent* walker = t.world().FindByPath("Walker")->GetComponent<platform::NavAgent>();
+    walker->object().SetPosition({-7, 1, -9.0f});
+    ASSERT_TRUE(walker->SetDestination({8, 0, -9.0f}));
+    t.RunFor(0.5f);
+    // A crate lands across the way; one moving with a body or a trigger would change nothing.
+    platform::SceneObject& moving = t.world().CreateObject("Cart");
+    moving.SetLayer(t->content().layers().IndexOf("Block"));
+    moving.AddComponent<platform::BoxCollider>();
+    moving.AddComponent<platform::RigidBody>()->isKinematic = true;
+    t.Frame(0.02f);
+    platform::SceneObject& crate = t.world().CreateObject("Crate 2");
+    crate.SetLayer(t->content().layers().IndexOf("Block"));
+    crate.SetPosition({0, 1, -9.0f});
+    crate.SetLocalScale({1, 2, 5});
+    crate.AddComponent<platform::BoxCollider>();
+    EXPECT_TRUE(nav.rebuildRequested());
+    t.Frame(0.02f);
+    EXPECT_FALSE(nav.rebuildRequested());
+    EXPECT_FALSE(nav.NearestPoint({0, 0, -9.0f}, 0.3f, nullptr)) << "the crate is cut out of the mesh";
+    float closest = 1e9f;
+    for (int frame = 0; frame < 600; ++frame) {
+        t.Frame();
+        const glm::vec3 p = walker->object().position();
+        if (p.z < -7.0f)
+            closest = std::min(closest, std::abs(p.x));
+    }
+    EXPECT_GT(closest, 0.5f) << "the agent went through the crate";
+    const glm::vec3 at = walker->object().position();
+    EXPECT_LT(glm::length(glm::vec2(at.x - 8, at.z + 9.0f)), 0.05f) << "at " << at.x << ", " << at.z;
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <optional>
 #include <set>
 
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "game/painting/PaintMaterialBank.h"
@@ -42,6 +45,11 @@ struct StoreCase {
     int expected;
     std::optional<int> storedAfter;  // none: as before
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const StoreCase& c, std::ostream* os) {
+    *os << "stored " << (c.stored ? std::to_string(*c.stored) : "none") << " palettes " << c.paletteCount
+        << " fromStore " << c.fromStore << " expected " << c.expected;
+}
 
 class LevelColour : public ::testing::TestWithParam<StoreCase> {};
 

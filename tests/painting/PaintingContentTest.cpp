@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/painting/HouseOwner.h"
+#include "game/painting/IKDirector.h"
 #include "game/painting/PaintColor.h"
 #include "game/painting/PaintMaterialBank.h"
 #include "game/painting/PaintPalette.h"
@@ -145,6 +146,12 @@ TEST(PaintingContent, ThePlayerPainterTemplateComesReadyToSteerAndPaint) {
     ASSERT_TRUE(player->playerLevelCanvas->levelText);
     EXPECT_EQ(player->playerLevelCanvas->levelText->text, "Lvl 2");
     EXPECT_EQ(player->playerLevelCanvas->object().parent(), nullptr) << "the label travels on its own";
+    // The painting arm, its solvers and the spray in the hand.
+    const game::IKDirector* arm = player->ikDirector();
+    ASSERT_NE(arm, nullptr);
+    ASSERT_TRUE(arm->armSolver() && arm->lookSolver() && arm->squirtParticle && arm->handTarget);
+    EXPECT_EQ(arm->squirtParticle->object().parent(), arm->armSolver()->hand.get());
+    EXPECT_FLOAT_EQ(arm->squirtParticle->rateOverTime, 0.0f) << "no spray before the first paint step";
 }
 
 TEST(PaintingContent, TheHouseOwnerTemplateLoads) {

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -149,6 +152,10 @@ struct LevelCase {
     int stored;
     float tank, perSecond, speed;
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << "stored level " << c.stored;
+}
 
 class PlayerLevels : public PlayerTest, public ::testing::WithParamInterface<LevelCase> {};
 

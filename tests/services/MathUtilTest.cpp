@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "game/services/MathUtil.h"
@@ -16,6 +19,11 @@ struct RemapCase {
     float normalized;
     float clamped;  // into [min(minNew, maxNew), max(minNew, maxNew)]
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const RemapCase& c, std::ostream* os) {
+    *os << c.value << " from [" << c.minValue << ", " << c.maxValue << "] to [" << c.minNew << ", "
+        << c.maxNew << "]";
+}
 
 class Remap : public ::testing::TestWithParam<RemapCase> {};
 

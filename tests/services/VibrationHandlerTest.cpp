@@ -6,6 +6,9 @@
 #include <tuple>
 #include <vector>
 
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "game/services/VibrationHandler.h"
@@ -29,6 +32,10 @@ struct SettingCase {
     std::optional<int> vibrateOn;
     bool allowed;
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const SettingCase& c, std::ostream* os) {
+    *os << "VibrateOn " << (c.vibrateOn ? std::to_string(*c.vibrateOn) : "none") << " allowed " << c.allowed;
+}
 
 class VibrationSetting : public ::testing::TestWithParam<SettingCase> {};
 
@@ -86,6 +93,10 @@ struct CoolDownCase {
     float gap;
     int played;
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const CoolDownCase& c, std::ostream* os) {
+    *os << "gap " << c.gap << " played " << c.played;
+}
 
 class StreamCoolDown : public ::testing::TestWithParam<std::tuple<bool, CoolDownCase>> {};
 

@@ -68,6 +68,10 @@ struct KindCase {
     glm::vec4 startValue;  // before the tween
     glm::vec4 endValue;
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 glm::vec4 ReadPosition(const SceneObject& o, float) {
     return AsVec4(o.position());
@@ -297,6 +301,10 @@ struct TimeCase {
     bool unscaled;
     float expectedAfterOneSecond;  // progress of a 1 s linear tween after 1 s of wall time
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const TimeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TweenTimeTest : public TweenTest, public ::testing::WithParamInterface<TimeCase> {};
 
@@ -326,6 +334,10 @@ struct LoopCase {
     // Progress (0 start, 1 target) seen after each 0.25 s of a 0.5 s linear tween.
     std::vector<float> samples;
 };
+// Readable in test listings (a struct would print as its bytes, which change every run).
+[[maybe_unused]] void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TweenLoopTest : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 

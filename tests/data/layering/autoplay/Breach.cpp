@@ -1,0 +1,2 @@
+// Autoplay sees the engine layer only.
+#include "game/painting/Player.h"
