@@ -1,6 +1,8 @@
 // The save store opening an arbitrary file: whatever the bytes, it opens (reading what it can,
 // moving a damaged file aside) and then reads, writes and commits as the game does.
 
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <system_error>
 
@@ -23,8 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         std::string error;
         std::unique_ptr<platform::PersistentStore> store = platform::PersistentStore::Open(file, &error);
-        if (!store)
-            __builtin_trap();  // a file in our own folder must always give a working store
+        if (!store) {  // a file in our own folder must always give a working store
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::abort();
+        }
         std::int64_t sum = 0;
         for (const auto& [key, value] : store->All()) {
             sum += store->GetInt32(key, 0);
@@ -38,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string error;
     std::unique_ptr<platform::PersistentStore> reopened = platform::PersistentStore::Open(file, &error);
-    if (!reopened || !reopened->HasKey("level") || reopened->HasKey("note"))
-        __builtin_trap();  // what was saved must read back
+    if (!reopened || !reopened->HasKey("level") || reopened->HasKey("note")) {
+        std::fprintf(stderr, "what was saved does not read back: %s\n", error.c_str());
+        std::abort();
+    }
     return 0;
 }

@@ -47,9 +47,25 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::s
     return result;
 }
 
+// Whether a failure comes from the file's bytes (move it aside) rather than from the machine:
+// a lock, memory, the disk or permissions, which a later run may not meet again.
 bool IsUnreadable(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_FULL:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+        case SQLITE_NOLFS:
+            return false;
+        default:
+            return true;  // corrupt, not a database, or a header SQLite cannot use ("unsupported file format")
+    }
 }
 
 class Statement {
