@@ -56,7 +56,6 @@ bool IsUnreadable(int rc) {
         case SQLITE_NOMEM:
         case SQLITE_IOERR:
         case SQLITE_CANTOPEN:
-        case SQLITE_READONLY:
         case SQLITE_FULL:
         case SQLITE_PERM:
         case SQLITE_AUTH:
@@ -64,7 +63,10 @@ bool IsUnreadable(int rc) {
         case SQLITE_NOLFS:
             return false;
         default:
-            return true;  // corrupt, not a database, or a header SQLite cannot use ("unsupported file format")
+            // Corrupt, not a database, or a header SQLite cannot use ("unsupported file format",
+            // a write version that makes it read-only): the folder's and the file's permissions
+            // were checked before SQLite opened it.
+            return true;
     }
 }
 
@@ -347,7 +349,7 @@ Attempt TryOpen(const std::filesystem::path& file, std::unique_ptr<sqlite3, int 
             return result;
     }
     if (sqlite3_db_readonly(db.get(), "main") == 1)
-        return {Outcome::Fault, "it is read-only"};
+        return {Outcome::Unreadable, "its header makes it read-only"};
     // A lock held by another program would stall every commit and lose changes at exit.
     if ((rc = Exec(db.get(), "BEGIN IMMEDIATE")) != SQLITE_OK) {
         if ((rc & 0xff) == SQLITE_BUSY)
