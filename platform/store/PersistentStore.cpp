@@ -30,7 +30,7 @@ constexpr const char* kCreateStore =
     "CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value ANY NOT NULL, "
     "CHECK((kind = 'int' AND typeof(value) = 'integer') OR (kind = 'float' AND typeof(value) = 'real') OR "
     "(kind = 'text' AND typeof(value) = 'text'))) STRICT, WITHOUT ROWID";
-// What quick_check says of a row that breaks the table's CHECK.
+// What integrity_check says of a row that breaks the table's CHECK.
 constexpr const char* kRowCheckFailed = "CHECK constraint failed in store";
 // Rows that cannot be read are moved here, with the reason, so they can still be recovered by hand.
 constexpr const char* kCreateAside =
@@ -175,7 +175,9 @@ Attempt Failed(sqlite3* db, int rc, const std::string& doing) {
 // file that fails here must keep its original bytes for the backup.
 Attempt Validate(sqlite3* db, bool* empty) {
     std::vector<std::string> problems;
-    int rc = Exec(db, "PRAGMA quick_check", &problems);
+    // The full check, not the quick one: that misses keys out of order, and a store read with
+    // them would lose every later write of such a key (found by fuzzing). A save is a few pages.
+    int rc = Exec(db, "PRAGMA integrity_check", &problems);
     if (rc != SQLITE_OK)
         return Failed(db, rc, "checking the file");
     // A row whose value does not match its kind (edited by hand) costs only that row: Load sets
