@@ -38,6 +38,7 @@ void GameManager::Describe(platform::TypeBuilder<GameManager>& type) {
         .Field("confettiPointList", &GameManager::confettiPointList)
         .Field("cameraConfetti", &GameManager::cameraConfetti)
         .Field("cameraConfettiPoint", &GameManager::cameraConfettiPoint)
+        .Field("countryFlags", &GameManager::countryFlags)
         .Field("playerNames", &GameManager::playerNames)
         .Field("JoystickCanvas", &GameManager::JoystickCanvas)
         .Field("currencyFinalText", &GameManager::currencyFinalText)

@@ -62,7 +62,7 @@ public:
     int currencyTotal = 0;
     int currencyInLevel = 0;
     int currencyMultiplier = 0;
-    // The pool of country flags joins here once sprites exist.
+    std::vector<std::string> countryFlags;  // sprites
     std::vector<std::string> playerNames;
     platform::Handle<FixedCamFollow> camBehavior;  // the follow camera, found when first active
     platform::Handle<Player> player;               // the player's painter, found when first active

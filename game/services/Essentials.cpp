@@ -3,6 +3,7 @@
 #include "game/flow/GameManager.h"
 #include "game/services/MiscUtil.h"
 #include "game/services/VibrationHandler.h"
+#include "game/services/ZoningManager.h"
 #include "game/ui/CanvasHandler.h"
 
 namespace game::Essentials {
@@ -69,6 +70,28 @@ std::optional<std::string> RandomPlayerName() {
     if (!manager || manager->playerNames.empty())
         return std::nullopt;
     return MiscUtil::ChooseRandomlyList(manager->playerNames);
+}
+
+std::optional<std::string> RandomCountryFlag() {
+    const GameManager* manager = GameManager::instance.get();
+    if (!manager || manager->countryFlags.empty())
+        return std::nullopt;
+    return MiscUtil::ChooseRandomlyList(manager->countryFlags);
+}
+
+platform::MaterialPtr GetMaterial(Materials material) {
+    const ZoningManager* zoning = ZoningManager::instance.get();
+    return zoning ? zoning->GetMaterial(material) : nullptr;
+}
+
+std::optional<glm::vec4> GetColor(Colors color) {
+    const ZoningManager* zoning = ZoningManager::instance.get();
+    return zoning ? zoning->GetColor(color) : std::nullopt;
+}
+
+const ColorGradient* GetGradient(Gradients gradient) {
+    const ZoningManager* zoning = ZoningManager::instance.get();
+    return zoning ? zoning->GetGradient(gradient) : nullptr;
 }
 
 }  // namespace game::Essentials

@@ -7,9 +7,13 @@
 #include <string>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
+#include "game/services/ColorGradient.h"
 #include "game/services/HapticTypes.h"
+#include "game/services/ZoningIndices.h"
 #include "platform/core/Object.h"
+#include "platform/render/Material.h"
 #include "platform/scene/SceneObject.h"
 
 namespace game::Essentials {
@@ -44,7 +48,12 @@ void RestartLevel();
 // A name from the game manager's playerNames; none without a game manager or names.
 std::optional<std::string> RandomPlayerName();
 
-// The random country flag and the zoning palette look-ups (materials, colours, gradients) join
-// here once sprites and the zoning manager exist.
+// A flag sprite from the game manager's countryFlags; none without a game manager or flags.
+std::optional<std::string> RandomCountryFlag();
+
+// Entries of the zoning manager's active palette; none without a zoning manager.
+platform::MaterialPtr GetMaterial(Materials material);
+std::optional<glm::vec4> GetColor(Colors color);
+const ColorGradient* GetGradient(Gradients gradient);
 
 }  // namespace game::Essentials

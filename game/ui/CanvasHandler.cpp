@@ -52,6 +52,7 @@ void CanvasHandler::Describe(platform::TypeBuilder<CanvasHandler>& type) {
         .Field("settingsPanel", &CanvasHandler::settingsPanel)
         .Field("debugPanel", &CanvasHandler::debugPanel)
         .Field("progressBar", &CanvasHandler::progressBar)
+        .Field("stageBar", &CanvasHandler::stageBar)
         .Field("customProgressBar", &CanvasHandler::customProgressBar)
         .Field("startLevelText", &CanvasHandler::startLevelText)
         .Field("gameLevelText", &CanvasHandler::gameLevelText)

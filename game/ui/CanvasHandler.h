@@ -8,6 +8,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/ui/UIStageProgressBar.h"
 #include "platform/content/FieldReaders.h"
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
@@ -38,6 +39,7 @@ public:
     platform::Handle<platform::SceneObject> settingsPanel;
     platform::Handle<platform::SceneObject> debugPanel;
     platform::Handle<platform::Slider> progressBar;
+    platform::Handle<UIStageProgressBar> stageBar;  // kept for the content; not driven here
     platform::Handle<platform::Image> customProgressBar;
     platform::Handle<platform::Text> startLevelText;
     platform::Handle<platform::Text> gameLevelText;

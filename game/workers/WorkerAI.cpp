@@ -20,6 +20,13 @@ void WorkerAI::OnCreated() {
     aiMovement_ = object().GetComponent<AIMovement>();
 }
 
+void WorkerAI::OnFirstActive() {
+    // A movement added after the worker was created (in code rather than content) is found now.
+    if (!aiMovement_)
+        aiMovement_ = object().GetComponent<AIMovement>();
+    Painter::OnFirstActive();
+}
+
 void WorkerAI::OnPhysicsStep() {
     if (object().IsBeingDestroyed())
         return;

@@ -39,6 +39,7 @@ public:
 
 protected:
     void OnCreated() override;
+    void OnFirstActive() override;
     void OnPhysicsStep() override;
 
 private:

@@ -5,6 +5,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/devices/MoveDirection.h"
+
 namespace platform {
 
 void Input::BeginFrame() {
@@ -37,11 +39,11 @@ void Input::ReleaseKey(const std::string& key) {
         released_.insert(key);
 }
 
-void Input::SetJoystick(glm::vec2 direction) {
-    if (std::isnan(direction.x) || std::isnan(direction.y)) {
-        joystick_ = glm::vec2(0.0f);
-        return;
-    }
+namespace {
+
+glm::vec2 AtMostOne(glm::vec2 direction) {
+    if (std::isnan(direction.x) || std::isnan(direction.y))
+        return glm::vec2(0.0f);
     // Brought to the unit square first: the length of a huge push would overflow to infinity and
     // read as no push at all.
     const float largest = std::max(std::abs(direction.x), std::abs(direction.y));
@@ -51,7 +53,29 @@ void Input::SetJoystick(glm::vec2 direction) {
                                     std::isinf(direction.y) ? std::copysign(1.0f, direction.y) : 0.0f)
                         : direction / largest;
     const float length = glm::length(direction);
-    joystick_ = length > 1.0f ? direction / length : direction;
+    return length > 1.0f ? direction / length : direction;
+}
+
+}  // namespace
+
+void Input::SetJoystick(glm::vec2 direction) {
+    joystick_ = AtMostOne(direction);
+}
+
+void Input::SetDeviceDirection(glm::vec2 direction) {
+    deviceDirection_ = AtMostOne(direction);
+}
+
+glm::vec2 Input::joystickDirection() const {
+    if (deviceDirection_ != glm::vec2(0.0f))
+        return deviceDirection_;
+    MoveKeys keys;
+    keys.left = GetKey("A") || GetKey("Left");
+    keys.right = GetKey("D") || GetKey("Right");
+    keys.up = GetKey("W") || GetKey("Up");
+    keys.down = GetKey("S") || GetKey("Down");
+    const glm::vec2 fromKeys = KeyboardDirection(keys);
+    return fromKeys != glm::vec2(0.0f) ? fromKeys : joystick_;
 }
 
 Touch* Input::Find(int id) {

@@ -58,6 +58,8 @@ public:
     // Handles every waiting event: the hooks, then F11 and closing, then the input sink.
     void PollEvents();
     bool closeRequested() const { return closeRequested_; }
+    // False from the moment the desktop takes the keyboard focus away until it gives it back.
+    bool focused() const { return focused_; }
 
     void* nativeWindow() const;  // SDL_Window*
     void* glContext() const;     // SDL_GLContext
@@ -70,6 +72,7 @@ private:
     EventHook sink_;
     bool vsync_ = false;
     bool closeRequested_ = false;
+    bool focused_ = true;
 };
 
 }  // namespace platform

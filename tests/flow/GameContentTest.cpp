@@ -36,7 +36,7 @@ std::string Errors(const platform::LogCapture& log) {
     return text;
 }
 
-TEST(GameContent, TheBuildListHasTheBootBaseFirstJobAndOneJobPerLoopingLevel) {
+TEST(GameContent, TheBuildListHasTheBootBaseFirstJobOneJobPerLoopingLevelThenTheDemos) {
     TestEngine t(Game());
     ASSERT_GE(t->content().SceneCount(), 4);
     EXPECT_EQ(t->content().SceneName(0), "Boot");
@@ -45,7 +45,11 @@ TEST(GameContent, TheBuildListHasTheBootBaseFirstJobAndOneJobPerLoopingLevel) {
 
     ASSERT_TRUE(t->scenes().LoadNow(0));
     ASSERT_TRUE(game::LevelManager::Instance);
-    EXPECT_EQ(t->content().SceneCount(), 3 + game::LevelManager::Instance->loopingLevelCount);
+    // The demo levels come after the looping range, so no level progression ever picks them.
+    const int demos = 3 + game::LevelManager::Instance->loopingLevelCount;
+    ASSERT_EQ(t->content().SceneCount(), demos + 2);
+    EXPECT_EQ(t->content().SceneName(demos), "Runner");
+    EXPECT_EQ(t->content().SceneName(demos + 1), "Examples");
 }
 
 TEST(GameContent, EverySceneLoadsAndRunsWithoutErrors) {

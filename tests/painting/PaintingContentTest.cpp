@@ -27,18 +27,12 @@ using testing_support::TestEngine;
 namespace {
 
 testing_support::TestEngineOptions Game() {
-    testing_support::TestEngineOptions options;
-    options.content = testing_support::GameContent();
-    return options;
+    return testing_support::GameContentOptions();
 }
 
 template <class T>
 const T* Load(TestEngine& t, const std::string& name) {
-    std::vector<platform::ContentError> errors;
-    const platform::DataAsset* asset = t->content().LoadAsset(name, platform::TypeOf<T>(), t.world(), errors);
-    for (const platform::ContentError& error : errors)
-        ADD_FAILURE() << error.ToString();
-    return static_cast<const T*>(asset);
+    return testing_support::LoadAsset<T>(t, name);
 }
 
 TEST(PaintingContent, EveryColourHasAPaletteWithTheShadersItsUsersExpect) {
@@ -78,11 +72,7 @@ TEST(PaintingContent, PlayerLevelsGrowAndCostMoreEachLevel) {
 }
 
 platform::TemplateRef Template(TestEngine& t, const std::string& name) {
-    std::vector<platform::ContentError> errors;
-    platform::TemplateRef loaded = t->content().LoadTemplate(name, t.world(), errors);
-    for (const platform::ContentError& error : errors)
-        ADD_FAILURE() << error.ToString();
-    return loaded;
+    return testing_support::LoadTemplate(t, name);
 }
 
 TEST(PaintingContent, TheWallTemplateTakesTheHousesColourAndFillsUpwards) {

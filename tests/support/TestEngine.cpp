@@ -55,4 +55,20 @@ void TestEngine::RunFor(float seconds, float dt) {
         engine_->RunFrame(dt);
 }
 
+const platform::DataAsset* LoadAsset(TestEngine& t, const std::string& name, const platform::TypeInfo& type) {
+    std::vector<platform::ContentError> errors;
+    const platform::DataAsset* asset = t->content().LoadAsset(name, type, t.world(), errors);
+    for (const platform::ContentError& error : errors)
+        ADD_FAILURE() << error.ToString();
+    return asset;
+}
+
+platform::TemplateRef LoadTemplate(TestEngine& t, const std::string& name) {
+    std::vector<platform::ContentError> errors;
+    platform::TemplateRef loaded = t->content().LoadTemplate(name, t.world(), errors);
+    for (const platform::ContentError& error : errors)
+        ADD_FAILURE() << error.ToString();
+    return loaded;
+}
+
 }  // namespace testing_support

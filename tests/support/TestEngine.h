@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/scene/TypeInfo.h"
 
 namespace testing_support {
 
@@ -36,6 +37,13 @@ struct TestEngineOptions {
     std::function<void(platform::ContentTypes&)> extraTypes;
 };
 
+// The game's real content, with the game's types.
+inline TestEngineOptions GameContentOptions() {
+    TestEngineOptions options;
+    options.content = GameContent();
+    return options;
+}
+
 class TestEngine {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -56,5 +64,14 @@ public:
 private:
     std::unique_ptr<platform::Engine> engine_;
 };
+
+// A data asset (by its path under data/) or a template of the test's content; every content
+// error is reported as a test failure.
+const platform::DataAsset* LoadAsset(TestEngine& t, const std::string& name, const platform::TypeInfo& type);
+template <class T>
+const T* LoadAsset(TestEngine& t, const std::string& name) {
+    return static_cast<const T*>(LoadAsset(t, name, platform::TypeOf<T>()));
+}
+platform::TemplateRef LoadTemplate(TestEngine& t, const std::string& name);
 
 }  // namespace testing_support

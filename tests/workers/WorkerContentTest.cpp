@@ -26,19 +26,11 @@ using testing_support::TestEngine;
 namespace {
 
 testing_support::TestEngineOptions Game() {
-    testing_support::TestEngineOptions options;
-    options.content = testing_support::GameContent();
-    return options;
+    return testing_support::GameContentOptions();
 }
 
 const game::WorkerLevel* LoadLevel(TestEngine& t, int index) {
-    std::vector<platform::ContentError> errors;
-    const platform::DataAsset* asset =
-        t->content().LoadAsset("levels/worker/Level" + std::to_string(index),
-                               platform::TypeOf<game::WorkerLevel>(), t.world(), errors);
-    for (const platform::ContentError& error : errors)
-        ADD_FAILURE() << error.ToString();
-    return static_cast<const game::WorkerLevel*>(asset);
+    return testing_support::LoadAsset<game::WorkerLevel>(t, "levels/worker/Level" + std::to_string(index));
 }
 
 TEST(WorkerContent, WorkerLevelsGrowAndCostMoreEachLevel) {
@@ -61,14 +53,6 @@ TEST(WorkerContent, WorkerLevelsGrowAndCostMoreEachLevel) {
     }
 }
 
-platform::TemplateRef Template(TestEngine& t, const std::string& name) {
-    std::vector<platform::ContentError> errors;
-    platform::TemplateRef loaded = t->content().LoadTemplate(name, t.world(), errors);
-    for (const platform::ContentError& error : errors)
-        ADD_FAILURE() << error.ToString();
-    return loaded;
-}
-
 // The game's worker on a bare floor by one wall of a house, hired at level 0 with paint in
 // its tank: it walks to the wall and paints it with its arm and spray.
 TEST(WorkerContent, TheWorkerTemplateWalksToTheWallAndPaintsWithItsArm) {
@@ -81,7 +65,7 @@ TEST(WorkerContent, TheWorkerTemplateWalksToTheWallAndPaintsWithItsArm) {
     floor.AddComponent<platform::BoxCollider>();
     platform::SceneObject& house = t.world().CreateObject("House");
     house.AddComponent<game::WallMaster>();
-    const platform::TemplateRef wallTemplate = Template(t, "Wall");
+    const platform::TemplateRef wallTemplate = testing_support::LoadTemplate(t, "Wall");
     ASSERT_TRUE(wallTemplate);
     platform::SceneObject* wallObject =
         t.world().Instantiate(wallTemplate, {0, 1.5f, 6}, platform::math::Euler(0, 90, 0), &house);
@@ -89,7 +73,7 @@ TEST(WorkerContent, TheWorkerTemplateWalksToTheWallAndPaintsWithItsArm) {
     ASSERT_NE(wall, nullptr);
 
     t->store().SetInt("Worker1_level", 0);
-    const platform::TemplateRef workerTemplate = Template(t, "Worker");
+    const platform::TemplateRef workerTemplate = testing_support::LoadTemplate(t, "Worker");
     ASSERT_TRUE(workerTemplate);
     platform::SceneObject* object = t.world().Instantiate(workerTemplate, {0, 0, -4}, glm::quat(1, 0, 0, 0));
     auto* worker = object->GetComponent<game::WorkerAI>();

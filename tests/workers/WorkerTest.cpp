@@ -66,6 +66,25 @@ TEST(WorkerHiring, SavingStoresTheLevelUnderThePaintersKey) {
     EXPECT_FLOAT_EQ(worker.agent->speed, yard.Level(2).movingSpeed) << "the level's speed drives the walk";
 }
 
+TEST(WorkerHiring, AWorkerPutTogetherInCodeStillHearsItsTank) {
+    // Components added one by one to a live object: the painter comes before its movement.
+    Yard yard;
+    yard.t->store().SetInt("Worker1_level", 0);
+    game::PaintablePart& wall = yard.Wall({0, 0, 2});
+    platform::SceneObject& object = yard.world().CreateObject("Worker1");
+    object.SetTag("Worker");
+    auto* ai = object.AddComponent<game::WorkerAI>();
+    ai->painterID = "Worker1";
+    ai->workerLevels = yard.LevelRefs();
+    object.AddComponent<platform::NavAgent>();
+    auto* movement = object.AddComponent<game::AIMovement>();
+    yard.t.Frame(kStep);
+    ASSERT_TRUE(movement->fillMode);
+    ai->AddPaint(100.0f);
+    EXPECT_FALSE(movement->fillMode);
+    EXPECT_EQ(movement->targetWall.get(), &wall);
+}
+
 TEST(WorkerFilling, WalksToTheNearestBucketAndOfEqualOnesTheLaterOne) {
     Yard yard;
     yard.House();

@@ -155,8 +155,7 @@ public:
         ai->remainigPaintInTank = tank;
         ai->checkRadius = 1.0f;
         ai->paintableMask = platform::LayerMask::Of({paintable_});
-        for (const auto& record : levels_)
-            ai->workerLevels.emplace_back(record.get());
+        ai->workerLevels = LevelRefs();
         auto* movement = object.AddComponent<game::AIMovement>();
         movement->wallMask = platform::LayerMask::Of({paintable_});
         movement->fillWithPipe = pipe;
@@ -164,6 +163,12 @@ public:
         return Worker{&object, ai, movement, agent};
     }
 
+    std::vector<platform::AssetRef<game::WorkerLevel>> LevelRefs() const {
+        std::vector<platform::AssetRef<game::WorkerLevel>> refs;
+        for (const auto& record : levels_)
+            refs.emplace_back(record.get());
+        return refs;
+    }
     const game::WorkerLevel& Level(int index) const { return *levels_[static_cast<std::size_t>(index)]; }
 
     testing_support::TestEngine t{YardContent()};
