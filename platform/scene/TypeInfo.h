@@ -13,17 +13,39 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/content/DataAsset.h"
 #include "platform/content/FieldReaders.h"
+#include "platform/core/Assert.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
+
+namespace detail {
+template <class M>
+concept Number = std::is_arithmetic_v<M> && !std::is_same_v<M, bool>;
+template <class M>
+struct NumberOfT {
+    using type = M;
+};
+template <class E>
+struct NumberOfT<std::vector<E>> {
+    using type = E;
+};
+// The number type of a number field or of a list of numbers.
+template <class M>
+using NumberOf = typename NumberOfT<M>::type;
+template <class M>
+concept NumberOrNumbers = Number<NumberOf<M>>;
+}  // namespace detail
 
 // `target` below is always the object as a Component* or DataAsset* (converted to void*),
 // never a pointer to the most-derived class.
@@ -31,7 +53,13 @@ struct FieldInfo {
     std::string name;
     std::string typeName;  // for messages and the inspector: "float", "list of Wall", ...
     std::function<bool(void* target, const nlohmann::json& value, ContentContext& context)> read;
+    // The values content may give a number field (or each number of a list), when limited.
+    std::optional<std::pair<double, double>> range;
 };
+
+// Whether `value` lies in [min, max]; otherwise says so through the context. Numbers that came
+// from outside are bounded where they are read, before any arithmetic or allocation sees them.
+bool CheckFieldRange(double value, double min, double max, ContentContext& context);
 
 struct OperationInfo {
     std::string name;
@@ -76,13 +104,45 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    // A number field (or a list of numbers) with the values it may take, inclusive: counts,
+    // sizes, rates and times that content sets get a range, so that a value far outside any
+    // design (a capacity of two billion, a rate of 1e30) is an error at load, not a fault later.
+    template <class M>
+    requires detail::NumberOrNumbers<M> TypeBuilder& Field(std::string_view name, M T::*member,
+                                                           detail::NumberOf<M> min, detail::NumberOf<M> max) {
+        PC_ASSERT(min <= max, "give TypeBuilder::Field's range as min, max with min <= max");
+        const double low = static_cast<double>(min);
+        const double high = static_cast<double>(max);
+        info_.fields_.push_back(FieldInfo{
+            std::string(name), FieldTypeName<M>(),
+            [member, low, high](void* target, const nlohmann::json& value, ContentContext& context) {
+                M read{};
+                if (!ReadField(read, value, context))
+                    return false;
+                if constexpr (std::is_arithmetic_v<M>) {
+                    if (!CheckFieldRange(static_cast<double>(read), low, high, context))
+                        return false;
+                } else {
+                    for (const auto& number : read) {
+                        if (!CheckFieldRange(static_cast<double>(number), low, high, context))
+                            return false;
+                    }
+                }
+                Cast(target)->*member = std::move(read);
+                return true;
+            },
+            std::pair{low, high}});
+        return *this;
+    }
+
     template <class M>
     TypeBuilder& Field(std::string_view name, M T::*member) {
         info_.fields_.push_back(
             FieldInfo{std::string(name), FieldTypeName<M>(),
                       [member](void* target, const nlohmann::json& value, ContentContext& context) {
                           return ReadField(Cast(target)->*member, value, context);
-                      }});
+                      },
+                      std::nullopt});
         return *this;
     }
 
