@@ -364,10 +364,14 @@ TEST_F(App, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesTheStoreAlone) {
 
 TEST_F(App, ADisplayThatCannotBeReachedFailsPointingAtHeadless) {
     // No server answers on this display number, so SDL could only fall back to an invisible window.
-    const RunResult run = Process({"--content", testing_support::GameContent().string(), "--data-dir",
-                                   data_.path().string(), "--frames", "5"},
-                                  output_.path(), {{"DISPLAY", ":32123"}, {"WAYLAND_DISPLAY", ""}})
-                              .Wait(std::chrono::seconds(30));
+    const RunResult run =
+        Process({"--content", testing_support::GameContent().string(), "--data-dir", data_.path().string(),
+                 "--frames", "5"},
+                output_.path(),
+                // SDL's session-bus library keeps blocks when the display fails; a
+                // sanitizer build's leak check would turn that into another exit.
+                {{"DISPLAY", ":32123"}, {"WAYLAND_DISPLAY", ""}, {"ASAN_OPTIONS", "detect_leaks=0"}})
+            .Wait(std::chrono::seconds(30));
     EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_NE(run.err.find("cannot reach the display DISPLAY=:32123"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
