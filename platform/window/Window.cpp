@@ -174,9 +174,12 @@ void Window::PollEvents() {
             closeRequested_ = true;
             continue;
         }
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        // Only this window's focus counts: a window closed a moment ago may still have events queued.
+        const bool mine =
+            event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(native_->window);
+        if (mine && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             focused_ = false;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        if (mine && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
             focused_ = true;
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             ToggleFullscreen();
