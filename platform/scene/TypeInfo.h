@@ -9,7 +9,7 @@
 //   }
 //
 // The content loader reads fields through this table; delayed calls and content-wired events
-// call operations by name through it; a later inspector lists the same fields.
+// call operations by name through it; the inspector reads and writes the same fields.
 
 #include <functional>
 #include <memory>
@@ -22,6 +22,7 @@
 #include "platform/content/DataAsset.h"
 #include "platform/content/FieldReaders.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldValues.h"
 
 namespace platform {
 
@@ -31,6 +32,11 @@ struct FieldInfo {
     std::string name;
     std::string typeName;  // for messages and the inspector: "float", "list of Wall", ...
     std::function<bool(void* target, const nlohmann::json& value, ContentContext& context)> read;
+    // The live value, and writing one (see FieldValues.h); `set` is empty for a read-only kind.
+    FieldKind kind = FieldKind::ReadOnly;
+    std::vector<std::string> enumNames;  // an enum's names, in their table's order
+    std::function<FieldValue(const void* target)> get;
+    std::function<bool(void* target, const FieldValue& value)> set;
 };
 
 struct OperationInfo {
@@ -78,11 +84,24 @@ public:
 
     template <class M>
     TypeBuilder& Field(std::string_view name, M T::*member) {
-        info_.fields_.push_back(
-            FieldInfo{std::string(name), FieldTypeName<M>(),
-                      [member](void* target, const nlohmann::json& value, ContentContext& context) {
-                          return ReadField(Cast(target)->*member, value, context);
-                      }});
+        constexpr FieldKind kind = field_values::KindOf<M>();
+        FieldInfo field{std::string(name),
+                        FieldTypeName<M>(),
+                        [member](void* target, const nlohmann::json& value, ContentContext& context) {
+                            return ReadField(Cast(target)->*member, value, context);
+                        },
+                        kind,
+                        field_values::EnumNamesOf<M>(),
+                        [member](const void* target) {
+                            return field_values::Get(Cast(const_cast<void*>(target))->*member);
+                        },
+                        nullptr};
+        if constexpr (kind != FieldKind::ReadOnly) {
+            field.set = [member](void* target, const FieldValue& value) {
+                return field_values::Set(Cast(target)->*member, value);
+            };
+        }
+        info_.fields_.push_back(std::move(field));
         return *this;
     }
 
