@@ -246,9 +246,15 @@ void Inspector::DrawPanel(const InspectorFrameFigures& figures) {
         DrawFrameSection(figures);
         if (ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen)) {
             ImGui::BeginChild("tree", ImVec2(0.0f, ImGui::GetTextLineHeightWithSpacing() * 12.0f), true);
+            // Roots first: switching an active flag may run hooks that make objects.
+            std::vector<Handle<SceneObject>> roots;
             for (const std::unique_ptr<SceneObject>& object : engine_.world().objects()) {
                 if (!object->parent() && !object->IsBeingDestroyed())
-                    DrawTree(*object, std::string());
+                    roots.emplace_back(object.get());
+            }
+            for (const Handle<SceneObject>& root : roots) {
+                if (root)
+                    DrawTree(*root, std::string());
             }
             ImGui::EndChild();
         }
@@ -302,9 +308,11 @@ void Inspector::DrawTree(SceneObject& object, const std::string& parentPath) {
         selected_ = &object;
     if (expanded) {
         // A copy: switching a child's active flag may run hooks that add objects.
-        const std::vector<SceneObject*> children = object.children();
-        for (SceneObject* child : children)
-            DrawTree(*child, path);
+        const std::vector<Handle<SceneObject>> children(object.children().begin(), object.children().end());
+        for (const Handle<SceneObject>& child : children) {
+            if (child)
+                DrawTree(*child, path);
+        }
         ImGui::TreePop();
     }
     ImGui::PopID();
