@@ -18,8 +18,10 @@ int WindowRunner::Run() {
     loopOptions.window.width = options_.screen.width;
     loopOptions.window.height = options_.screen.height;
     // A played or scripted run steps fixed frames, as a headless one does, so it repeats exactly.
-    if (options_.autoplay || !options_.inputFile.empty())
+    if (options_.autoplay || !options_.inputFile.empty()) {
         loopOptions.fixedFrameSeconds = HeadlessRunner::kFrameTime;
+        loopOptions.pauseWhenUnfocused = false;
+    }
     std::string error;
     std::unique_ptr<platform::WindowLoop> loop = platform::WindowLoop::Open(loopOptions, &error);
     if (!loop) {

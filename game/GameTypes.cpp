@@ -5,6 +5,12 @@
 #include "game/camera/ChildPuppet.h"
 #include "game/camera/FixedCamFollow.h"
 #include "game/camera/PerspCamScaler.h"
+#include "game/economy/ResetAllTransactions.h"
+#include "game/economy/Transaction.h"
+#include "game/economy/TransactionCanvas.h"
+#include "game/economy/TransactionInteraction.h"
+#include "game/economy/Wallet.h"
+#include "game/economy/WalletTest.h"
 #include "game/flow/BezierFollower.h"
 #include "game/flow/FadeMaster.h"
 #include "game/flow/FinishLine.h"
@@ -79,13 +85,19 @@
 #include "game/ui/WavingText.h"
 #include "game/ui/WawingText.h"
 #include "game/ui/WorldPosCanvasText.h"
+#include "game/unlocks/AreaInteraction.h"
 #include "game/unlocks/BuildPipeBehaviour.h"
 #include "game/unlocks/BuiltPipeBehaviour.h"
 #include "game/unlocks/HintBehaviour.h"
 #include "game/unlocks/HireWorkerBehavior.h"
+#include "game/unlocks/Interactable.h"
+#include "game/unlocks/InteractableArea.h"
 #include "game/unlocks/PurchasableBehavior.h"
+#include "game/unlocks/UpgradeAreaBehavior.h"
 #include "game/unlocks/UpgradeBaseBehavior.h"
 #include "game/unlocks/UpgradePlayerAreaBehavior.h"
+#include "game/unlocks/UpgradePlayerUI.h"
+#include "game/unlocks/UpgradeWorkerUI.h"
 #include "game/unlocks/WaterInteract.h"
 #include "game/workers/AIMovement.h"
 #include "game/workers/WorkerAI.h"
@@ -137,6 +149,18 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<UIStoredSettingButton>();
     types.Register<UIScaleFromTo>();
     types.Register<WavingText>();
+    types.Register<Wallet>();
+    types.Register<WalletTest>();
+    types.Register<Transaction>();
+    types.Register<TransactionCanvas>();
+    types.Register<ResetAllTransactions>();
+    types.Register<TransactionInteraction>();
+    types.Register<Interactable>();
+    types.Register<InteractableArea>();
+    types.Register<AreaInteraction>();
+    types.Register<UpgradeAreaBehavior>();
+    types.Register<UpgradePlayerUI>();
+    types.Register<UpgradeWorkerUI>();
     types.Register<TimescaleManager>();
     types.Register<HotkeyAssistant>();
     types.Register<FinishLine>();

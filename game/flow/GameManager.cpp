@@ -28,7 +28,8 @@ const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 }  // namespace
 
 void GameManager::Describe(platform::TypeBuilder<GameManager>& type) {
-    type.Field("debugMode", &GameManager::debugMode)
+    type.Field("playerWallet", &GameManager::playerWallet)
+        .Field("debugMode", &GameManager::debugMode)
         .Field("startAutomatically", &GameManager::startAutomatically)
         .Field("autofindStartAndEnd", &GameManager::autofindStartAndEnd)
         .Field("progressType", &GameManager::progressType)
@@ -95,7 +96,8 @@ void GameManager::OnFirstActive() {
     currencyTotal = ReadStoredInt(store(), "Currency", 0);
     currencyInLevel = 0;
     currencyMultiplier = 1;
-    // The player's wallet is looked up here once it exists.
+    if (!playerWallet)
+        playerWallet = world().FindFirst<Wallet>();
 }
 
 void GameManager::OnFrame() {
@@ -158,7 +160,8 @@ void GameManager::RestartLevel() {
 }
 
 void GameManager::AddCurrency(int amount, const glm::vec3& position, bool isPlayer) {
-    // The player's wallet joins here: it receives amount, whatever its sign.
+    if (Wallet* wallet = playerWallet.get())
+        wallet->GetMoney(amount);
     if (amount <= 0)
         return;
     platform::Handle<platform::SceneObject> coinMessage =
@@ -210,7 +213,10 @@ void GameManager::PlayerMovement(bool canMove) {
 }
 
 void GameManager::UpdateCurrency() {
-    // The player's wallet joins here: currencyFinalText shows its totalEarned.
+    platform::Text* label = currencyFinalText.get();
+    const Wallet* wallet = playerWallet.get();
+    if (label && wallet)
+        label->text = std::to_string(wallet->totalEarned);
 }
 
 std::optional<float> GameManager::RunnerProgress() const {

@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "game/camera/FixedCamFollow.h"
+#include "game/economy/Wallet.h"
 #include "game/flow/GameState.h"
 #include "game/flow/ProgressType.h"
 #include "game/painting/Player.h"
@@ -46,7 +47,8 @@ public:
     static inline GamaManagerEvent OnFail;
     static inline GamaManagerEvent OnWin;
 
-    // The player's wallet joins here once it exists.
+    // Receives every award; the first wallet of the scene when the content sets none.
+    platform::Handle<Wallet> playerWallet;
     bool debugMode = false;
     bool startAutomatically = false;
     bool autofindStartAndEnd = false;

@@ -43,6 +43,8 @@ public:
     void MarkSceneLoaded() { sceneLoadTime_ = time_; }
     // Number of physics steps due this frame; consumes them from the accumulator.
     int TakeDuePhysicsSteps();
+    // How much of the next physics step has built up, 0 to 1.
+    float StepFraction() const { return static_cast<float>(accumulator_ / fixedDeltaTime_); }
 
 private:
     float deltaTime_ = 0.0f;

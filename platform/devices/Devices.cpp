@@ -261,11 +261,21 @@ void Devices::FeedInput() {
         }
     }
     state.pending.clear();
-    input.SetJoystick(state.JoystickDirection());
+    // Only what the devices ask: a script's or the bot's direction stays as they set it.
+    input.SetDeviceDirection(state.JoystickDirection());
 }
 
 bool Devices::HasSound() const {
     return state_->audio != nullptr;
+}
+
+void Devices::SetSoundPaused(bool paused) {
+    if (state_->audio)
+        state_->audio->SetPaused(paused);
+}
+
+bool Devices::soundPaused() const {
+    return state_->audio && state_->audio->paused();
 }
 
 int Devices::GamepadCount() const {

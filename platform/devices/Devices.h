@@ -56,6 +56,9 @@ public:
 
     // Whether sounds reach a device (false: the game runs silent).
     bool HasSound() const;
+    // Mutes the sound (sounding clips hold, new ones stay silent) while the game is away.
+    void SetSoundPaused(bool paused);
+    bool soundPaused() const;
     int GamepadCount() const;
 
 private:

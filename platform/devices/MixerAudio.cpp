@@ -81,6 +81,8 @@ Mix_Chunk* MixerAudio::Find(const std::string& name) {
 }
 
 bool MixerAudio::Start(const AudioClip& clip, float volume) {
+    if (paused_)
+        return false;
     Mix_Chunk* chunk = Find(clip.name);
     if (!chunk || !(volume > 0.0f))  // also refuses a volume that is not a number
         return false;
@@ -104,6 +106,14 @@ bool MixerAudio::Start(const AudioClip& clip, float volume) {
 
 int MixerAudio::PlayingCount() const {
     return Mix_Playing(-1);
+}
+
+void MixerAudio::SetPaused(bool paused) {
+    paused_ = paused;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 }  // namespace platform

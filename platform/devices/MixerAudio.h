@@ -35,6 +35,9 @@ public:
 
     // Channels sounding right now.
     int PlayingCount() const;
+    // While paused every channel holds where it is and new clips stay silent.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
     // Clips looked up so far, found or not: each is read from disk only once.
     std::size_t KnownClipCount() const { return clips_.size(); }
 
@@ -43,6 +46,7 @@ private:
     Mix_Chunk* Find(const std::string& name);
 
     std::filesystem::path soundsDir_;
+    bool paused_ = false;
     std::unordered_map<std::string, Mix_Chunk*> clips_;  // null: missing or unreadable, already logged
 };
 

@@ -50,6 +50,8 @@ Engine::Engine(const EngineConfig& config, std::unique_ptr<PersistentStore> stor
       world_(std::make_unique<World>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     time_.SetFixedDeltaTime(config.physicsStep);
+    // A new scene's objects may take the old ones' places in memory: no pose carries over.
+    clearDrawPosesOnLoad_ = Subscription(scenes_->sceneLoaded, [this](int) { interpolation_.Clear(); });
 }
 
 Engine::~Engine() {
@@ -82,6 +84,7 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     //    step and its contacts, then the routines waiting for a step.
     for (int step = time_.TakeDuePhysicsSteps(); step > 0; --step) {
         time_.BeginPhysicsStep();
+        interpolation_.BeforeStep(world);
         world.RunPhysicsStep();
         // Navigation agents advance once the step hooks have set their destinations and moved them.
         navigation_->StepAgents(time_.FixedDeltaTime());
@@ -90,6 +93,7 @@ void Engine::RunFrame(float unscaledDeltaTime) {
         physics_->WriteBack();                       // dynamic bodies' poses to their objects
         physics_->DeliverContacts(world);            // trigger and collision hooks of the step
         world.scheduler().AfterPhysicsStep();
+        interpolation_.AfterStep(world);
         time_.EndPhysicsStep();
     }
 
@@ -106,6 +110,8 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     world.EndOfFrame();
     scenes_->ApplyPendingLoad();
     store_->CommitPending();
+    // For drawing: the poses of the last step, by the part of the next one already passed.
+    interpolation_.EndFrame(world, time_.StepFraction());
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include "platform/content/Content.h"
 #include "platform/core/Time.h"
+#include "platform/engine/DrawInterpolation.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/feedback/Analytics.h"
 #include "platform/feedback/Audio.h"
@@ -64,6 +65,9 @@ public:
     Audio& audio() { return audio_; }
     Analytics& analytics() { return analytics_; }
     Tweens& tweens() { return tweens_; }
+    // Where moved objects are drawn between physics steps (the window's renderer turns it on).
+    DrawInterpolation& interpolation() { return interpolation_; }
+    const DrawInterpolation& interpolation() const { return interpolation_; }
     PhysicsWorld& physics() { return *physics_; }
     UiSystem& ui() { return ui_; }
     Navigation& navigation() { return *navigation_; }
@@ -92,12 +96,14 @@ private:
     Audio audio_;
     Analytics analytics_;
     Tweens tweens_;
+    DrawInterpolation interpolation_;
     std::unique_ptr<PhysicsWorld> physics_;  // before world_: outlives the colliders
     UiSystem ui_;                            // before the world: canvases leave it as they go
 
     std::unique_ptr<Navigation> navigation_;  // before world_: agents leave it as the world goes
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
+    Subscription clearDrawPosesOnLoad_;  // last: cancelled before the scene manager goes
     std::function<void(Engine&)> inputFeeder_;
     bool inFrameWork_ = false;
 };

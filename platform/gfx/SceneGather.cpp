@@ -9,6 +9,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/gfx/MeshData.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -72,6 +73,7 @@ void SceneGather::Collect(const World& world, const glm::vec3& cameraPosition, f
     const TypeInfo& meshType = TypeOf<MeshRenderer>();
     const TypeInfo& particleType = TypeOf<ParticleSystem>();
     const TypeInfo& lineType = TypeOf<LineRenderer>();
+    const DrawInterpolation& interpolation = world.engine().interpolation();
     for (const auto& owned : world.objects()) {
         const SceneObject& object = *owned;
         if (!object.activeInHierarchy() || object.IsBeingDestroyed())
@@ -88,6 +90,8 @@ void SceneGather::Collect(const World& world, const glm::vec3& cameraPosition, f
             if (type == &meshType) {
                 if (!haveModel) {
                     model = object.LocalToWorld();
+                    if (const glm::mat4* between = interpolation.CorrectionFor(object))
+                        model = *between * model;
                     if (const glm::mat4* pose = PoseFor(object))
                         model = *pose * model;
                     haveModel = true;

@@ -583,8 +583,14 @@ void WorldRenderer::Render(const World& world, int width, int height, float delt
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    const glm::vec3 cameraPosition = camera->object().position();
-    const glm::mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
+    // A camera that follows in the physics step is drawn between its steps, as what it follows is.
+    glm::vec3 cameraPosition = camera->object().position();
+    glm::mat4 view = camera->ViewMatrix();
+    if (const glm::mat4* between = world.engine().interpolation().CorrectionFor(camera->object())) {
+        cameraPosition = glm::vec3(*between * glm::vec4(cameraPosition, 1.0f));
+        view = view * glm::inverse(*between);
+    }
+    const glm::mat4 viewProj = camera->ProjectionMatrix() * view;
 
     gpu.gather.Collect(world, cameraPosition, deltaTime);
     gpu.batches.Build(gpu.gather.items());

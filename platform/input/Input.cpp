@@ -4,6 +4,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/devices/MoveDirection.h"
+
 namespace platform {
 
 void Input::BeginFrame() {
@@ -28,9 +30,33 @@ void Input::ReleaseKey(const std::string& key) {
         released_.insert(key);
 }
 
-void Input::SetJoystick(glm::vec2 direction) {
+namespace {
+
+glm::vec2 AtMostOne(glm::vec2 direction) {
     const float length = glm::length(direction);
-    joystick_ = length > 1.0f ? direction / length : direction;
+    return length > 1.0f ? direction / length : direction;
+}
+
+}  // namespace
+
+void Input::SetJoystick(glm::vec2 direction) {
+    joystick_ = AtMostOne(direction);
+}
+
+void Input::SetDeviceDirection(glm::vec2 direction) {
+    deviceDirection_ = AtMostOne(direction);
+}
+
+glm::vec2 Input::joystickDirection() const {
+    if (deviceDirection_ != glm::vec2(0.0f))
+        return deviceDirection_;
+    MoveKeys keys;
+    keys.left = GetKey("A") || GetKey("Left");
+    keys.right = GetKey("D") || GetKey("Right");
+    keys.up = GetKey("W") || GetKey("Up");
+    keys.down = GetKey("S") || GetKey("Down");
+    const glm::vec2 fromKeys = KeyboardDirection(keys);
+    return fromKeys != glm::vec2(0.0f) ? fromKeys : joystick_;
 }
 
 Touch* Input::Find(int id) {

@@ -30,15 +30,20 @@ public:
     bool GetKeyDown(const std::string& key) const { return pressed_.contains(key); }
     bool GetKeyUp(const std::string& key) const { return released_.contains(key); }
 
-    // The direction a keyboard, gamepad or script asks of the joystick, length 0 to 1.
-    glm::vec2 joystickDirection() const { return joystick_; }
+    // The direction a keyboard, gamepad or script asks of the joystick, length 0 to 1: the
+    // devices' own (a real keyboard or stick in use) first, then held movement keys by name (W,
+    // A, S, D and the arrows, as a script presses them), then the last direction set.
+    glm::vec2 joystickDirection() const;
 
     // --- Feeding side (device or script), once per frame --------------------------------
     // Ends last frame's presses and releases, drops ended touches, marks the rest stationary.
     void BeginFrame();
     void PressKey(const std::string& key);
     void ReleaseKey(const std::string& key);
+    // A direction that stays until the next one (a script, the autoplay bot).
     void SetJoystick(glm::vec2 direction);
+    // What a window's keyboard and gamepad ask this frame; zero when they rest.
+    void SetDeviceDirection(glm::vec2 direction);
     // Begins, moves or ends a touch; a touch that moves gets phase Moved with its delta.
     void TouchDown(int id, glm::vec2 position);
     void TouchMove(int id, glm::vec2 position);
@@ -52,6 +57,7 @@ private:
     std::unordered_set<std::string> pressed_;
     std::unordered_set<std::string> released_;
     glm::vec2 joystick_{0.0f};
+    glm::vec2 deviceDirection_{0.0f};
 };
 
 }  // namespace platform

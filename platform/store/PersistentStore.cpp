@@ -298,9 +298,23 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path* backup,
 
 }  // namespace
 
+PersistentStore::WriteGroup::WriteGroup(PersistentStore& store) : store_(store) {
+    ++store_.openGroups_;
+}
+
+PersistentStore::WriteGroup::~WriteGroup() {
+    if (--store_.openGroups_ > 0 || !store_.commitWaiting_)
+        return;
+    const bool durable = store_.durableWaiting_;
+    store_.commitWaiting_ = false;
+    store_.durableWaiting_ = false;
+    store_.Commit(durable);
+}
+
 PersistentStore::PersistentStore() = default;
 
 PersistentStore::~PersistentStore() {
+    PC_ASSERT(openGroups_ == 0, "close every PersistentStore::WriteGroup before its store is destroyed");
     if (db_ != nullptr && !Commit(true)) {
         Log::Error("[store] closing " + file_.string() + " lost " + std::to_string(pending_.size()) +
                    " unsaved changes");
@@ -445,6 +459,11 @@ void PersistentStore::Put(const std::string& key, Value value) {
 }
 
 bool PersistentStore::Commit(bool durable) {
+    if (openGroups_ > 0) {
+        commitWaiting_ = true;
+        durableWaiting_ = durableWaiting_ || durable;
+        return true;
+    }
     if (db_ == nullptr) {
         pending_.clear();
         pendingDeleteAll_ = false;

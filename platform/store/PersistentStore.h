@@ -2,7 +2,9 @@
 // The device's persistent key-value store: the only state kept between runs.
 // Values live in memory and are written to an SQLite database in one transaction per frame
 // (Engine calls CommitPending at the end of every frame), at every Save() and on close, so a
-// crash or a kill loses at most the current frame's changes.
+// crash or a kill loses at most the current frame's changes. Changes that only make sense
+// together (money leaving one key and arriving under another) go through a WriteGroup, so that
+// no commit can fall between them.
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +19,22 @@ namespace platform {
 class PersistentStore {
 public:
     using Value = std::variant<std::int64_t, double, std::string>;
+
+    // While a group is open no commit runs: the end-of-frame commit and an explicit Save() asked
+    // for meanwhile (by anything the grouped code calls) wait for the last open group to close,
+    // which then commits, durably if a Save() was among them. Every change made inside the group
+    // is therefore in the same SQLite transaction: after a kill, a crash or a failed write either
+    // all of them are on disk or none (a failed commit keeps them pending together for the retry).
+    class WriteGroup {
+    public:
+        explicit WriteGroup(PersistentStore& store);
+        ~WriteGroup();
+        WriteGroup(const WriteGroup&) = delete;
+        WriteGroup& operator=(const WriteGroup&) = delete;
+
+    private:
+        PersistentStore& store_;
+    };
 
     // An empty store that is not backed by a file (tests, and runs that must not touch disk).
     PersistentStore();
@@ -44,9 +62,12 @@ public:
     void DeleteAll();
 
     // Writes every pending change now, durably (a full sync), and returns false on a write fault.
+    // Inside a write group it returns true and the durable commit runs when the group closes
+    // (a fault there is logged like any commit's).
     bool Save();
     // Writes pending changes in one transaction if there are any; the end-of-frame commit.
     bool CommitPending();
+    bool InWriteGroup() const { return openGroups_ > 0; }
 
     const std::map<std::string, Value>& All() const { return values_; }
     bool HasPendingChanges() const { return !pending_.empty() || pendingDeleteAll_; }
@@ -63,6 +84,10 @@ private:
     bool pendingDeleteAll_ = false;
     // Set while commits fail, so a lasting fault is logged once rather than every frame.
     bool commitFailing_ = false;
+    int openGroups_ = 0;
+    // A commit asked for while a group was open, and whether it was a durable one.
+    bool commitWaiting_ = false;
+    bool durableWaiting_ = false;
     std::filesystem::path file_;
     std::unique_ptr<Database> db_;
 };

@@ -22,4 +22,12 @@ void CloseRequest(const Window& window) {
     SDL_PushEvent(&event);
 }
 
+void Focus(const Window& window, bool gained) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window.nativeWindow()));
+    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&event);
+}
+
 }  // namespace platform::synthetic

@@ -16,6 +16,8 @@ namespace synthetic {
 void Push(const SyntheticEvent& event);
 // The window manager's close button.
 void CloseRequest(const Window& window);
+// The desktop taking the keyboard focus away from the window, or giving it back.
+void Focus(const Window& window, bool gained);
 
 }  // namespace synthetic
 }  // namespace platform

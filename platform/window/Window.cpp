@@ -172,6 +172,10 @@ void Window::PollEvents() {
             closeRequested_ = true;
             continue;
         }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            focused_ = false;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            focused_ = true;
         bool kept = false;
         for (const EventHook& hook : hooks_)
             kept = hook(event) || kept;

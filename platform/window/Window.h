@@ -60,6 +60,8 @@ public:
     // Handles every waiting event: closing, the hooks, then F11, then the input sink.
     void PollEvents();
     bool closeRequested() const { return closeRequested_; }
+    // False from the moment the desktop takes the keyboard focus away until it gives it back.
+    bool focused() const { return focused_; }
 
     void* nativeWindow() const;  // SDL_Window*
     void* glContext() const;     // SDL_GLContext
@@ -72,6 +74,7 @@ private:
     EventSink sink_;
     bool vsync_ = false;
     bool closeRequested_ = false;
+    bool focused_ = true;
 };
 
 }  // namespace platform

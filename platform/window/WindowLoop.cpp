@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/gfx/FramebufferCapture.h"
 #include "platform/inspector/Inspector.h"
+#include "platform/store/PersistentStore.h"
 #include "platform/ui/UiRenderer.h"
 
 namespace platform {
@@ -59,6 +60,7 @@ bool WindowLoop::Attach(Engine& engine, std::function<void(Engine&)> alsoFeed, s
     }
     ui_ = std::move(ui);
     engine_ = &engine;
+    engine.interpolation().SetEnabled(true);
     inspector_ = std::make_unique<Inspector>(engine, *window_);
     window_->AddEventHook(
         [this](const SDL_Event& event) { return inspector_ && inspector_->HandleEvent(event); });
@@ -82,6 +84,8 @@ void WindowLoop::RequestScreenshot(ScreenshotRequest request) {
 }
 
 bool WindowLoop::RunFrame(Engine& engine) {
+    if (options_.pauseWhenUnfocused && !window_->focused())
+        return WaitAway(engine);
     const Clock::time_point start = Clock::now();
     const double sincePrevious =
         frame_ == 0 ? kPacedFrameSeconds : std::chrono::duration<double>(start - lastFrameStart_).count();
@@ -115,6 +119,31 @@ bool WindowLoop::RunFrame(Engine& engine) {
     }
     stats_.Add(FrameSample{static_cast<float>(sincePrevious), static_cast<float>(work), drawCalls});
     ++frame_;
+    return !window_->closeRequested();
+}
+
+bool WindowLoop::WaitAway(Engine& engine) {
+    if (!away_) {
+        away_ = true;
+        if (devices_)
+            devices_->SetSoundPaused(true);
+        // A player who switches away may never come back: what they have earned is kept now.
+        if (!engine.store().Save())
+            Log::Warning("[window] the progress could not be saved while the game pauses");
+        Log::Info("[window] the window lost the focus: the game pauses");
+    }
+    window_->PollEvents();
+    if (window_->focused()) {
+        away_ = false;
+        if (devices_)
+            devices_->SetSoundPaused(false);
+        // The next frame advances one frame's time, not the time spent away.
+        lastFrameStart_ = Clock::now() - std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(kPacedFrameSeconds));
+        Log::Info("[window] the window has the focus again: the game goes on");
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
     return !window_->closeRequested();
 }
 

@@ -30,6 +30,9 @@ struct WindowLoopOptions {
     // Above 0: every frame advances the game by this much, whatever the clock says (replays,
     // autoplay); the loop still paces itself to real time.
     float fixedFrameSeconds = 0.0f;
+    // While the window has lost the focus the game stands still, silent, its progress saved.
+    // Replays and autoplay keep running, so they repeat exactly whatever the desktop does.
+    bool pauseWhenUnfocused = true;
 };
 
 struct ScreenshotRequest {
@@ -78,6 +81,8 @@ private:
     using Clock = std::chrono::steady_clock;
     WindowLoop() = default;
     void TakeScreenshots(PixelSize size);
+    // A frame while the window is away: no game frame, only the desktop's events.
+    bool WaitAway(Engine& engine);
 
     WindowLoopOptions options_;
     std::unique_ptr<Window> window_;
@@ -91,6 +96,7 @@ private:
     FrameStats stats_;
     std::int64_t frame_ = 0;
     Clock::time_point lastFrameStart_{};
+    bool away_ = false;
 };
 
 }  // namespace platform

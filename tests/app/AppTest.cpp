@@ -220,6 +220,78 @@ TEST_F(App, PlaysScriptedInputFrameByFrame) {
 // The whole first job through the joystick and taps alone: start, paint every wall, get paid by
 // the owner, win, and go to see the base, which the bot has not seen yet. 80 s of game time is
 // about twice what it takes.
+nlohmann::json ContentFile(const std::string& path) {
+    return nlohmann::json::parse(ReadFile(fs::path(PAINTCREW_CONTENT_DIR) / path));
+}
+
+// Calls `visit` on every JSON object inside `value`.
+template <class Visit>
+void EachObject(const nlohmann::json& value, const Visit& visit) {
+    if (value.is_object())
+        visit(value);
+    if (value.is_structured()) {
+        for (const nlohmann::json& item : value)
+            EachObject(item, visit);
+    }
+}
+
+// A template's own value of a component's field, changed by a scene's copy of it.
+long long FieldOf(const nlohmann::json& placed, const std::string& type, const std::string& field) {
+    long long value = 0;
+    const auto take = [&](const nlohmann::json& components) {
+        for (const nlohmann::json& component : components) {
+            if (component.value("type", "") == type && component.value("object", "").empty() &&
+                component.contains(field))
+                value = component[field].get<long long>();
+        }
+    };
+    if (placed.contains("template"))
+        take(ContentFile("templates/" + placed["template"].get<std::string>() + ".json")["components"]);
+    take(placed.value("components", nlohmann::json::array()));
+    return value;
+}
+
+// What the first job pays in all, read from its content: every wall's reward and the owner's.
+long long FirstJobRewards() {
+    long long total = 0;
+    EachObject(ContentFile("scenes/FirstJob.json"), [&](const nlohmann::json& object) {
+        if (object.contains("completeReward"))
+            total += object["completeReward"].get<long long>();
+        if (object.value("template", "") == "HouseOwner")
+            total += FieldOf(object, "HouseOwner", "reward");
+    });
+    return total;
+}
+
+// Money the store shows paid: into every purchase zone of the scenes (its total price less what
+// remains), and for the painter's and the workers' levels beyond the first.
+long long SpentInTheStore(const nlohmann::json& store) {
+    long long spent = 0;
+    for (const nlohmann::json& scene : ContentFile("project.json")["scenes"]) {
+        EachObject(ContentFile(scene.get<std::string>()), [&](const nlohmann::json& object) {
+            for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
+                if (component.value("type", "") != "Transaction" || !component.contains("transactionID"))
+                    continue;
+                const std::string key = component["transactionID"].get<std::string>() + "_remainingPrice";
+                if (store.contains(key))
+                    spent += FieldOf(object, "Transaction", "totalPrice") - store[key].get<long long>();
+            }
+        });
+    }
+    const nlohmann::json canvas = ContentFile("templates/ui/GameCanvas.json");
+    EachObject(canvas, [&](const nlohmann::json& component) {
+        const std::string type = component.value("type", "");
+        if ((type != "UpgradePlayerUI" && type != "UpgradeWorkerUI") || !component.contains("ID"))
+            return;
+        const std::string key = component["ID"].get<std::string>() + "_level";
+        const nlohmann::json& table = component[type == "UpgradePlayerUI" ? "playerLevels" : "workerLevels"];
+        for (long long level = 1; store.contains(key) && level <= store[key].get<long long>(); ++level)
+            spent +=
+                ContentFile("data/" + table[level].get<std::string>() + ".json")["price"].get<long long>();
+    });
+    return spent;
+}
+
 TEST_F(App, AutoplayWinsTheFirstJobFromAFreshStart) {
     const RunResult run = Run({"--autoplay", "--frames", "4800", "--seed", "7", "--dump-store"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -232,6 +304,11 @@ TEST_F(App, AutoplayWinsTheFirstJobFromAFreshStart) {
     const nlohmann::json store = run.Store();
     EXPECT_EQ(store.value("pastZero", -1), 1) << store;
     EXPECT_EQ(store.value("level", -1), 2) << store;
+    // Every wall's reward and the owner's reach the wallet; what is not there was paid into
+    // zones or for upgrades.
+    ASSERT_TRUE(store.contains("PLAYER_balance")) << store;
+    const long long balance = std::stoll(store["PLAYER_balance"].get<std::string>());
+    EXPECT_EQ(balance + SpentInTheStore(store), FirstJobRewards()) << store;
 }
 
 TEST_F(App, SigtermStopsAfterTheCurrentFrameAndExitsZero) {

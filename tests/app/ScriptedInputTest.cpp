@@ -7,6 +7,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "tests/support/WalkScript.h"
 
 using platform::Input;
 using platform::ScriptedInput;
@@ -22,6 +23,17 @@ ScriptedInput MustParse(const std::string& text) {
 }
 
 }  // namespace
+
+TEST(ScriptedInput, AJoystickEventHoldsAndHeldMovementKeysWalk) {
+    ScriptedInput script = MustParse(testing_support::kWalkScript);
+    Input input;
+    for (std::int64_t frame = 0; frame < testing_support::kWalkScriptFrames; ++frame) {
+        input.BeginFrame();
+        script.Apply(frame, input);
+        EXPECT_EQ(input.joystickDirection(), testing_support::WalkScriptDirection(frame))
+            << "frame " << frame;
+    }
+}
 
 TEST(ScriptedInput, AppliesEachEventAtTheStartOfItsFrame) {
     // Listed out of frame order on purpose: the script sorts them.

@@ -119,6 +119,18 @@ TEST_F(MixerAudioTest, MoreOneShotsThanChannelsReplaceTheOldest) {
     EXPECT_EQ(audio->PlayingCount(), MixerAudio::kChannels);
 }
 
+TEST_F(MixerAudioTest, WhilePausedClipsHoldAndNewOnesStaySilent) {
+    std::unique_ptr<MixerAudio> audio = MixerAudio::Open(sounds);
+    ASSERT_TRUE(audio);
+    ASSERT_TRUE(audio->Start(AudioClip{"tone"}, 1.0f));
+    audio->SetPaused(true);
+    EXPECT_FALSE(audio->Start(AudioClip{"tone"}, 1.0f));
+    EXPECT_EQ(audio->PlayingCount(), 1) << "the clip that was sounding waits to go on";
+    audio->SetPaused(false);
+    EXPECT_TRUE(audio->Start(AudioClip{"tone"}, 1.0f));
+    EXPECT_EQ(audio->PlayingCount(), 2);
+}
+
 TEST_F(MixerAudioTest, AMissingOrPathLikeClipIsLoggedOnceAndStaysSilent) {
     std::unique_ptr<MixerAudio> audio = MixerAudio::Open(sounds);
     ASSERT_TRUE(audio);

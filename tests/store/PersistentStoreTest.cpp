@@ -265,6 +265,47 @@ TEST_F(PersistentStoreTest, OnlyCommittedChangesAreOnDisk) {
     EXPECT_EQ(reader.Query(coins), "3");
 }
 
+// Writes that belong together (money out of one key, into another) reach the file in one
+// transaction even when a commit or a save is asked for between them.
+TEST_F(PersistentStoreTest, AWriteGroupHoldsEveryCommitUntilItsLastWriteIsMade) {
+    auto store = OpenStore();
+    store->SetInt("wallet", 20);
+    store->SetInt("zone", 12);
+    ASSERT_TRUE(store->CommitPending());
+    Sql reader(file_, SQLITE_OPEN_READONLY);
+    const auto onDisk = [&] {
+        return reader.Query("SELECT value FROM store WHERE key = 'wallet'") + "/" +
+               reader.Query("SELECT value FROM store WHERE key = 'zone'");
+    };
+    {
+        PersistentStore::WriteGroup outer(*store);
+        store->SetInt("wallet", 15);
+        EXPECT_TRUE(store->CommitPending());
+        {
+            PersistentStore::WriteGroup inner(*store);
+            EXPECT_TRUE(store->InWriteGroup());
+            EXPECT_TRUE(store->Save());
+        }
+        EXPECT_EQ(onDisk(), "20/12");  // the inner group's end is not the outer one's
+        store->SetInt("zone", 7);
+        EXPECT_EQ(onDisk(), "20/12");
+        EXPECT_TRUE(store->HasPendingChanges());
+    }
+    EXPECT_FALSE(store->InWriteGroup());
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(onDisk(), "15/7");
+
+    // A group in which nobody asked for a commit leaves its writes to the next one.
+    {
+        PersistentStore::WriteGroup group(*store);
+        store->SetInt("wallet", 10);
+        store->SetInt("zone", 2);
+    }
+    EXPECT_EQ(onDisk(), "15/7");
+    ASSERT_TRUE(store->CommitPending());
+    EXPECT_EQ(onDisk(), "10/2");
+}
+
 TEST_F(PersistentStoreTest, StoreWithoutFileKeepsValuesInMemory) {
     PersistentStore store;
     store.SetInt("coins", 5);

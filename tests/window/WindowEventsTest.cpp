@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/window/SyntheticEvents.h"
 #include "platform/window/WindowLoop.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/WalkScript.h"
 
 namespace {
 
@@ -17,7 +19,8 @@ namespace synthetic = platform::synthetic;
 
 class WindowEvents : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Open(nullptr); }
+    void Open(std::function<void(platform::Engine&)> alsoFeed) {
         if (!std::getenv("PAINTCREW_UNDER_XVFB"))
             GTEST_SKIP() << "xvfb-run is not installed: these tests open a window on a virtual X server";
         platform::WindowLoopOptions options;
@@ -27,7 +30,7 @@ protected:
         std::string error;
         loop_ = platform::WindowLoop::Open(options, &error);
         ASSERT_TRUE(loop_) << error;
-        ASSERT_TRUE(loop_->Attach(t.engine(), nullptr, &error)) << error;
+        ASSERT_TRUE(loop_->Attach(t.engine(), std::move(alsoFeed), &error)) << error;
         Frame();  // the desktop's own events of a new window
     }
     bool Frame() { return loop_->RunFrame(t.engine()); }
@@ -84,6 +87,46 @@ TEST_F(WindowEvents, TheCloseButtonEndsTheLoop) {
     EXPECT_TRUE(Frame());
     synthetic::CloseRequest(loop_->window());
     EXPECT_FALSE(Frame());
+}
+
+TEST_F(WindowEvents, LosingTheFocusPausesAndSavesAndItsReturnGoesOn) {
+    synthetic::Focus(loop_->window(), false);
+    Frame();  // the frame that reads the event
+    const double before = t->time().UnscaledNow();
+    t->store().SetInt("progress", 41);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(Frame());
+    EXPECT_DOUBLE_EQ(t->time().UnscaledNow(), before) << "the game ran while the window was away";
+    EXPECT_FALSE(t->store().HasPendingChanges()) << "the progress was not saved when the player left";
+    synthetic::Focus(loop_->window(), true);
+    Frame();  // reads the return
+    Frame();
+    EXPECT_GT(t->time().UnscaledNow(), before);
+    EXPECT_LT(t->time().UnscaledNow(), before + 0.2) << "the time away counted as game time";
+}
+
+// A script means in a window what it means headless: its joystick holds until its next event,
+// and its movement keys walk, while the real keyboard and gamepad rest.
+class ScriptInWindow : public WindowEvents {
+protected:
+    void SetUp() override {
+        std::string error;
+        script_ = platform::ScriptedInput::Parse(testing_support::kWalkScript, "walk.json", &error);
+        ASSERT_TRUE(script_) << error;
+        // Frames are counted from the first one the script sees.
+        WindowEvents::Open([this](platform::Engine& engine) { script_->Apply(frame_++, engine.input()); });
+    }
+    std::optional<platform::ScriptedInput> script_;
+    std::int64_t frame_ = 0;
+};
+
+TEST_F(ScriptInWindow, TheScriptsJoystickHoldsAndItsMovementKeysWalk) {
+    // SetUp's own frame was the script's frame 0.
+    for (std::int64_t frame = 1; frame < testing_support::kWalkScriptFrames; ++frame) {
+        Frame();
+        EXPECT_EQ(input().joystickDirection(), testing_support::WalkScriptDirection(frame))
+            << "frame " << frame;
+    }
 }
 
 }  // namespace
