@@ -176,7 +176,7 @@ TEST(InspectorFromTheGame, TheDebugPanelsButtonOpensIt) {
     platform::SceneObject* canvas = t.world().Instantiate(testing_support::LoadTemplate(t, "ui/GameCanvas"));
     ASSERT_NE(canvas, nullptr);
     loop->RunFrame(t.engine());
-    platform::SceneObject* debugButton = t.world().FindByPath("GameCanvas/DebugPanel/Inspector");
+    platform::SceneObject* debugButton = t.world().FindByPath("GameCanvas/DebugPanel/InspectorButton");
     ASSERT_NE(debugButton, nullptr);
     auto* button = debugButton->GetComponent<platform::Button>();
     ASSERT_NE(button, nullptr);
