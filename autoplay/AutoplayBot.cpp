@@ -130,6 +130,8 @@ AutoplayBot::AutoplayBot(platform::Engine& engine)
 void AutoplayBot::Play() {
     platform::World& world = engine_.world();
     platform::Input& input = engine_.input();
+    // What is on screen, read once for the frame's decisions.
+    texts_ = world.FindAll<platform::Text>();
     LookAtWalls();
     WatchForReward();
     if (Tap()) {
@@ -312,7 +314,7 @@ bool AutoplayBot::Tap() {
 }
 
 bool AutoplayBot::ShowsText(std::string_view text) const {
-    for (platform::Text* label : engine_.world().FindAll<platform::Text>()) {
+    for (const platform::Text* label : texts_) {
         if (SameLetters(label->text, text))
             return true;
     }

@@ -79,6 +79,7 @@ private:
     platform::Engine& engine_;
     int paintableLayer_ = -1;
     std::vector<Seen> walls_;
+    std::vector<platform::Text*> texts_;  // this frame's labels
     std::vector<platform::Collider*> unpainted_;
     platform::Handle<platform::Collider> target_;
     std::vector<glm::vec3> path_;

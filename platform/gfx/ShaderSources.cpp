@@ -93,7 +93,8 @@ flat in vec4 vParams;
 out vec4 fragColor;
 
 // 1 in full sun, 0 in full shadow: a 3 x 3 grid of filtered taps (each compares 2 x 2 texels) a
-// texel apart, weighted as a tent, for a soft edge without steps.
+// texel apart, weighted as a tent, for a soft edge without steps; four taps on a software
+// rasteriser.
 float SunVisibility(vec3 world, vec3 normal) {
     vec4 light = uLightViewProj * vec4(world + normal * uShadowOffset, 1.0);
     vec3 s = light.xyz / light.w * 0.5 + 0.5;
@@ -102,12 +103,20 @@ float SunVisibility(vec3 world, vec3 normal) {
     float depth = s.z - 0.0015;
     vec2 d = uShadowTexel;
     float sum = 0.0;
+#if defined(FEW_SHADOW_TAPS)
+    // Four filtered taps on the diagonals cover about the same texels as the tent below.
+    for (int i = 0; i < 4; ++i) {
+        vec2 at = vec2((i & 1) == 0 ? -0.75 : 0.75, (i & 2) == 0 ? -0.75 : 0.75);
+        sum += 4.0 * texture(uShadowMap, vec3(s.xy + at * d, depth));
+    }
+#else
     for (int x = -1; x <= 1; ++x) {
         for (int y = -1; y <= 1; ++y) {
             float weight = (2.0 - abs(float(x))) * (2.0 - abs(float(y)));
             sum += weight * texture(uShadowMap, vec3(s.xy + vec2(x, y) * d, depth));
         }
     }
+#endif
     // Fade the shadow out near the map's edge instead of cutting it.
     vec2 edge = min(s.xy, 1.0 - s.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);

@@ -167,10 +167,12 @@ bool WorldRenderer::Gpu::Init(std::string* error) {
     shadowSize = std::max(options.shadowMapSize, 256);
     if (software)
         shadowSize = std::min(shadowSize, 1024);
+    // Every shadow tap costs the software rasteriser a texture read per pixel: it takes fewer.
+    const std::string shadowTaps = software ? "#define FEW_SHADOW_TAPS\n" : "";
     for (int i = 0; i < kShaderKindCount; ++i) {
         if (!meshPrograms[static_cast<std::size_t>(i)].Build(
                 kVariantNames[static_cast<std::size_t>(i)], shaders::kMeshVertex, shaders::kMeshFragment,
-                kVariantDefines[static_cast<std::size_t>(i)], error))
+                shadowTaps + kVariantDefines[static_cast<std::size_t>(i)], error))
             return false;
     }
     if (!shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, "", error) ||

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
@@ -122,8 +123,9 @@ void ClearInsideSolids(rcCompactHeightfield& chf, const std::vector<Solid>& soli
 
 }  // namespace
 
-NavMeshPtr BuildNavMesh(std::span<const NavShape> shapes, const NavBuildSettings& settings,
-                        NavMeshStats* stats, std::string* failure) {
+std::vector<unsigned char> BuildNavMeshData(std::span<const NavShape> shapes,
+                                            const NavBuildSettings& settings, NavMeshStats* stats,
+                                            std::string* failure) {
     PC_ASSERT(
         settings.agentRadius > 0.0f && settings.agentHeight > 0.0f && settings.cellSize > 0.0f &&
             settings.cellHeight > 0.0f && settings.maxClimb >= 0.0f,
@@ -131,7 +133,7 @@ NavMeshPtr BuildNavMesh(std::span<const NavShape> shapes, const NavBuildSettings
     auto fail = [failure](std::string why) {
         if (failure)
             *failure = std::move(why);
-        return NavMeshPtr();
+        return std::vector<unsigned char>();
     };
     if (stats)
         *stats = NavMeshStats();
@@ -305,18 +307,44 @@ NavMeshPtr BuildNavMesh(std::span<const NavShape> shapes, const NavBuildSettings
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize))
         return fail("Detour could not make the mesh data");
+    std::vector<unsigned char> bytes(data, data + dataSize);
+    dtFree(data);
+    if (stats)
+        stats->polygons = polygons->npolys;
+    return bytes;
+}
+
+NavMeshPtr LoadNavMesh(std::span<const unsigned char> bytes, std::string* failure) {
+    auto fail = [failure](std::string why) {
+        if (failure)
+            *failure = std::move(why);
+        return NavMeshPtr();
+    };
+    if (bytes.empty())
+        return fail("no mesh data");
+    // Detour keeps the tile's memory and frees it with the mesh: it must be its own allocation.
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
+    if (!data)
+        return fail("Detour could not allocate the mesh data");
+    std::copy(bytes.begin(), bytes.end(), data);
     NavMeshPtr mesh(dtAllocNavMesh());
     if (!mesh) {
         dtFree(data);
         return fail("Detour could not allocate the mesh");
     }
-    if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    if (dtStatusFailed(mesh->init(data, static_cast<int>(bytes.size()), DT_TILE_FREE_DATA))) {
         dtFree(data);
         return fail("Detour could not load the mesh data");
     }
-    if (stats)
-        stats->polygons = polygons->npolys;
     return mesh;
+}
+
+NavMeshPtr BuildNavMesh(std::span<const NavShape> shapes, const NavBuildSettings& settings,
+                        NavMeshStats* stats, std::string* failure) {
+    const std::vector<unsigned char> bytes = BuildNavMeshData(shapes, settings, stats, failure);
+    if (bytes.empty())
+        return NavMeshPtr();
+    return LoadNavMesh(bytes, failure);
 }
 
 }  // namespace platform

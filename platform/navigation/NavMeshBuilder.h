@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 class dtNavMesh;
 
@@ -27,5 +28,11 @@ struct NavMeshStats {
 // Null when the shapes give no walkable area or Recast fails; `failure` then says why.
 NavMeshPtr BuildNavMesh(std::span<const NavShape> shapes, const NavBuildSettings& settings,
                         NavMeshStats* stats, std::string* failure);
+// The same in two halves: the mesh as bytes (empty on failure), which can be kept, and a mesh
+// made from such bytes (null when Detour refuses them).
+std::vector<unsigned char> BuildNavMeshData(std::span<const NavShape> shapes,
+                                            const NavBuildSettings& settings, NavMeshStats* stats,
+                                            std::string* failure);
+NavMeshPtr LoadNavMesh(std::span<const unsigned char> bytes, std::string* failure);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavSceneShapes.h"
 #include "platform/navigation/NavShape.h"
 #include "platform/physics/Collider.h"
@@ -51,7 +52,15 @@ struct Navigation::Query {
     }
 };
 
-Navigation::Navigation(Engine& engine) : engine_(engine) {}
+namespace {
+// Meshes are kept beside the save, so a test's or a player's own folder holds its own.
+std::filesystem::path CacheFolder(const Engine& engine) {
+    const std::filesystem::path& data = engine.config().dataDir;
+    return data.empty() ? std::filesystem::path() : data / "navmesh";
+}
+}  // namespace
+
+Navigation::Navigation(Engine& engine) : engine_(engine), cache_(CacheFolder(engine)) {}
 
 Navigation::~Navigation() {
     PC_ASSERT(agents_.empty(),
@@ -76,26 +85,36 @@ void Navigation::Clear(std::string reason) {
 
 bool Navigation::Build(std::span<const NavShape> shapes, const NavBuildSettings& settings,
                        std::string* failure) {
-    NavMeshStats stats;
     std::string why;
-    NavMeshPtr mesh = BuildNavMesh(shapes, settings, &stats, &why);
-    if (!mesh) {
+    auto fail = [&] {
         if (failure)
             *failure = why;
         Clear(why);
         return false;
+    };
+    const std::uint64_t key = NavMeshCache::KeyOf(shapes, settings);
+    std::shared_ptr<const NavMeshCache::Entry> kept = cache_.Find(key);
+    NavMeshPtr mesh = kept ? LoadNavMesh(kept->bytes, &why) : nullptr;
+    lastBuildKept_ = mesh != nullptr;
+    if (!mesh) {
+        NavMeshStats stats;
+        NavMeshCache::Entry built;
+        built.bytes = BuildNavMeshData(shapes, settings, &stats, &why);
+        built.polygons = stats.polygons;
+        mesh = built.bytes.empty() ? nullptr : LoadNavMesh(built.bytes, &why);
+        if (!mesh)
+            return fail();
+        cache_.Store(key, std::move(built));
+        kept = cache_.Find(key);
     }
     auto query = std::make_unique<Query>();
     query->query.reset(dtAllocNavMeshQuery());
     if (!query->query || dtStatusFailed(query->query->init(mesh.get(), kSearchNodes))) {
         why = "Detour could not make a path query";
-        if (failure)
-            *failure = why;
-        Clear(why);
-        return false;
+        return fail();
     }
     query->mesh = std::move(mesh);
-    query->polygons = stats.polygons;
+    query->polygons = kept ? kept->polygons : 0;
     // Snapping reaches a little into obstacles (a destination in a wall) and down from an
     // object's pivot to the floor.
     const float across = std::max(2.0f, 4.0f * settings.agentRadius);
@@ -139,7 +158,7 @@ void Navigation::BuildForScene() {
         std::snprintf(timing, sizeof timing, "%.1f", ms);
         Log::Info("[navigation] " + scene + ": mesh of " + std::to_string(polygonCount()) +
                   " polygons from " + std::to_string(shapes.size()) + " static colliders in " + timing +
-                  " ms");
+                  " ms" + (lastBuildKept_ ? " (kept from an earlier build)" : ""));
         return;
     }
     // A scene without agents (the boot scene) has nothing to lose without a mesh.

@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/navigation/NavBuildSettings.h"
+#include "platform/navigation/NavMeshCache.h"
 
 namespace platform {
 
@@ -58,6 +59,10 @@ public:
     // Once per physics step, after the components' step hooks: every enabled agent advances.
     void StepAgents(float deltaTime);
 
+    // Drops the meshes kept in memory for this run, so that the next load reads its mesh from
+    // disk or builds it (benchmarks of a first load).
+    void ForgetKeptMeshes() { cache_.ForgetMemory(); }
+
 private:
     friend class NavAgent;
     struct Query;
@@ -68,6 +73,8 @@ private:
     void NoteAgentWithoutMesh(const NavAgent& agent);
 
     Engine& engine_;
+    NavMeshCache cache_;
+    bool lastBuildKept_ = false;  // the last mesh came from the cache
     std::unique_ptr<Query> query_;
     std::vector<NavAgent*> agents_;
     std::string unavailableReason_ = "no scene has been loaded";

@@ -26,6 +26,10 @@ RigidBody* Collider::attachedRigidBody() const {
     return engine().physics().BodyOf(*this);
 }
 
+void Collider::Refresh() {
+    engine().physics().Refresh(*this);
+}
+
 void Collider::OnEnabled() {
     engine().physics().Join(*this);
     engine().navigation().NoteColliderChange(*this);

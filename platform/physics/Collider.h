@@ -38,6 +38,9 @@ public:
 
     // The rigid body this collider moves with (on its object or a parent), or null.
     RigidBody* attachedRigidBody() const;
+    // Tells the physics world that this collider's own fields changed in place (a static
+    // collider's fields are otherwise read again only when its object moves or changes layer).
+    void Refresh();
 
     // World-space axis-aligned bounds of the shape (navigation build, queries, drawing).
     struct Bounds {

@@ -35,6 +35,7 @@ namespace platform {
 
 class Collider;
 class RigidBody;
+class SceneObject;
 
 namespace physics_detail {
 
@@ -71,6 +72,7 @@ struct ColliderState {
     bool ownDirty = true;  // (re)make the own object
     bool readd = false;    // take the own object out and in again: its pairs are filtered anew
     bool moved = true;
+    bool queued = false;  // in the dirty list
 
     bool InBodyShape() const { return body != nullptr && !key.isTrigger; }
 };
@@ -93,7 +95,8 @@ struct BodyState {
     Chain chain;
     Pose objectPose;
     int layer = 0;
-    std::vector<ColliderState*> solids;  // in join order
+    std::vector<ColliderState*> solids;   // in join order
+    std::vector<ColliderState*> members;  // every collider that moves with it, triggers too
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
@@ -105,6 +108,7 @@ struct BodyState {
     bool readd = false;
     bool moved = true;
     bool childrenMoved = false;
+    bool queued = false;  // in the dirty list
 
     bool Dynamic() const { return !settings.kinematic; }
 };
@@ -129,7 +133,15 @@ public:
     physics_detail::BodyState* StateOf(const RigidBody& body) const;
     physics_detail::ColliderState* StateOf(const Collider& collider) const;
 
-    void Sync();
+    // Hands Bullet what changed. A step's sync also reads every body's and its colliders' fields.
+    void Sync(bool step);
+    void ObjectChanged(SceneObject& object);
+    void ForgetObject(SceneObject& object);
+    void Refresh(Collider& collider);
+    // Whether something changed that a sync has not yet looked at.
+    bool SyncPending() const {
+        return !changedObjects_.empty() || !dirtyColliders_.empty() || !dirtyBodies_.empty();
+    }
     void Simulate(float seconds);
     void WriteBack();
     void DeliverContacts(World& world);
@@ -149,12 +161,16 @@ public:
 
     PhysicsWorld& owner;
     std::array<std::uint32_t, 32> layerMatrix;  // bit b of row a: layers a and b meet
-    bool attachmentsDirty = false;              // a body joined or left: every collider looks again
     bool readdAll = false;                      // the layer matrix changed
     std::size_t colliderCount = 0;
     std::size_t bodyCount = 0;
+    std::size_t lastSynced = 0;  // colliders the last sync looked at
 
 private:
+    void MarkDirty(physics_detail::ColliderState& state);
+    void MarkDirty(physics_detail::BodyState& body);
+    // The colliders and bodies joined on the object and below it look again.
+    void MarkBelow(const SceneObject& object, bool reattach);
     void SyncBody(physics_detail::BodyState& body);
     void SyncCollider(physics_detail::ColliderState& state);
     void Attach(physics_detail::ColliderState& state);
@@ -183,6 +199,12 @@ private:
     std::vector<int> freeColliderSlots_;
     std::vector<std::unique_ptr<physics_detail::BodyState>> bodies_;
     std::vector<int> freeBodySlots_;
+    // What changed since the last sync: objects the scene reported, then the colliders and
+    // bodies to look at again.
+    std::vector<SceneObject*> changedObjects_;
+    std::vector<physics_detail::ColliderState*> dirtyColliders_;
+    std::vector<physics_detail::BodyState*> dirtyBodies_;
+    std::vector<physics_detail::ColliderState*> syncing_;  // the batch being synced (storage reused)
     std::uint32_t nextSeq_ = 1;
     ContactDispatch contacts_;
 

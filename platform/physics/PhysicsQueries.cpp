@@ -94,7 +94,7 @@ bool PhysicsWorld::Impl::RayCast(const glm::vec3& origin, const glm::vec3& direc
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f))
         return false;
-    Sync();
+    Sync(false);
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction / length * reach);
@@ -117,7 +117,7 @@ void PhysicsWorld::Impl::OverlapSphere(const glm::vec3& center, float radius, La
     out.clear();
     if (!(radius >= 0.0f) || !std::isfinite(radius))
         return;
-    Sync();
+    Sync(false);
     querySphere_->setUnscaledRadius(std::max(radius, 1e-4f));
     queryObject_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     queryHits_.clear();

@@ -15,6 +15,7 @@
 #include "platform/physics/PhysicsInternals.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/TypeInfo.h"
 
 namespace platform {
 
@@ -38,58 +39,137 @@ BodySettings SettingsOf(const RigidBody& body) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::Sync() {
+void PhysicsWorld::Impl::ObjectChanged(SceneObject& object) {
+    changedObjects_.push_back(&object);
+}
+
+void PhysicsWorld::Impl::ForgetObject(SceneObject& object) {
+    std::erase(changedObjects_, &object);
+}
+
+void PhysicsWorld::Impl::Refresh(Collider& collider) {
+    if (ColliderState* state = StateOf(collider))
+        MarkDirty(*state);
+}
+
+void PhysicsWorld::Impl::MarkDirty(ColliderState& state) {
+    if (state.queued)
+        return;
+    state.queued = true;
+    dirtyColliders_.push_back(&state);
+}
+
+void PhysicsWorld::Impl::MarkDirty(BodyState& body) {
+    if (body.queued)
+        return;
+    body.queued = true;
+    dirtyBodies_.push_back(&body);
+}
+
+void PhysicsWorld::Impl::MarkBelow(const SceneObject& object, bool reattach) {
+    if (!object.HasPhysicsBelow())
+        return;
+    if (object.physicsParts() > 0) {
+        // By exact type: the collider classes are final, and this runs for every move.
+        static const TypeInfo* const colliderTypes[] = {&TypeOf<BoxCollider>(), &TypeOf<SphereCollider>(),
+                                                        &TypeOf<CapsuleCollider>()};
+        static const TypeInfo* const bodyType = &TypeOf<RigidBody>();
+        for (const auto& component : object.components()) {
+            const TypeInfo* type = &component->type();
+            if (std::find(std::begin(colliderTypes), std::end(colliderTypes), type) !=
+                std::end(colliderTypes)) {
+                if (ColliderState* state = StateOf(static_cast<const Collider&>(*component))) {
+                    state->needsAttach = state->needsAttach || reattach;
+                    MarkDirty(*state);
+                }
+            } else if (type == bodyType) {
+                if (BodyState* state = StateOf(static_cast<const RigidBody&>(*component)))
+                    MarkDirty(*state);
+            }
+        }
+    }
+    for (const SceneObject* child : object.children())
+        MarkBelow(*child, reattach);
+}
+
+void PhysicsWorld::Impl::Sync(bool step) {
     if (!SameBits(owner.gravity, appliedGravity_)) {
         appliedGravity_ = owner.gravity;
         world_->setGravity(ToBt(appliedGravity_));
     }
-    // Destruction waits for the end of the frame, but a collider on its way out takes part in
-    // nothing from now on (and, like a disabled one, sends no leave).
-    for (auto& state : colliders_) {
-        if (state && state->collider->IsBeingDestroyed())
-            Leave(*state->collider);
-    }
-    for (auto& state : bodies_) {
-        if (state && state->body->IsBeingDestroyed())
-            Leave(*state->body);
-    }
     if (readdAll) {
         readdAll = false;
         for (auto& body : bodies_) {
-            if (body)
+            if (body) {
                 body->readd = true;
+                MarkDirty(*body);
+            }
         }
         for (auto& state : colliders_) {
-            if (state)
+            if (state) {
                 state->readd = true;
+                MarkDirty(*state);
+            }
         }
     }
-    for (auto& body : bodies_) {
-        if (body)
-            SyncBody(*body);
+    for (SceneObject* object : changedObjects_) {
+        object->ClearPhysicsQueued();
+        MarkBelow(*object, false);
     }
-    if (attachmentsDirty) {
-        attachmentsDirty = false;
-        for (auto& state : colliders_) {
-            if (state)
-                state->needsAttach = true;
+    changedObjects_.clear();
+    if (step) {
+        // Bodies are few, and their fields are plain values: each step reads them again.
+        for (auto& body : bodies_) {
+            if (!body)
+                continue;
+            MarkDirty(*body);
+            for (ColliderState* member : body->members)
+                MarkDirty(*member);
         }
     }
-    for (auto& state : colliders_) {
-        if (state)
-            SyncCollider(*state);
+    lastSynced = 0;
+    if (!SyncPending())
+        return;
+
+    // Destruction waits for the end of the frame, but a collider or body on its way out takes
+    // part in nothing from now on (and, like a disabled one, sends no leave).
+    for (std::size_t i = 0; i < dirtyBodies_.size(); ++i) {
+        BodyState& body = *dirtyBodies_[i];
+        if (body.body->IsBeingDestroyed()) {
+            Leave(*body.body);  // takes it off the list
+            --i;
+        } else {
+            SyncBody(body);
+        }
     }
-    for (auto& body : bodies_) {
-        if (body)
-            PlaceBody(*body);
+    // In join order, as they were first added.
+    std::swap(syncing_, dirtyColliders_);
+    std::sort(syncing_.begin(), syncing_.end(),
+              [](const ColliderState* a, const ColliderState* b) { return a->seq < b->seq; });
+    lastSynced = syncing_.size();
+    for (ColliderState* state : syncing_) {
+        state->queued = false;
+        if (state->collider->IsBeingDestroyed()) {
+            Leave(*state->collider);
+            continue;
+        }
+        SyncCollider(*state);
+        if (state->body)
+            MarkDirty(*state->body);
     }
+    syncing_.clear();
+    for (BodyState* body : dirtyBodies_) {
+        body->queued = false;
+        PlaceBody(*body);
+    }
+    dirtyBodies_.clear();
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyState& body) {
     const SceneObject& object = body.body->object();
     const ChainChange change = Compare(object, body.chain);
     if (change == ChainChange::Reparented)
-        attachmentsDirty = true;
+        MarkBelow(object, true);  // its colliders may now move with another body
     if (change != ChainChange::None) {
         body.objectPose = {glm::vec3(object.LocalToWorld()[3]), object.rotation()};
         Capture(object, body.chain);
@@ -174,6 +254,12 @@ void PhysicsWorld::Impl::Attach(ColliderState& state) {
         if (state.shape)
             state.body->retired.push_back(std::move(state.shape));
         state.shapeDirty = true;
+    }
+    if (state.body != body) {
+        if (state.body)
+            std::erase(state.body->members, &state);
+        if (body)
+            body->members.push_back(&state);
     }
     state.body = body;
     if (inShape) {

@@ -109,8 +109,10 @@ void PhysicsWorld::Impl::Join(Collider& collider) {
     state->layer = collider.object().layer();
     collider.slot_ = slot;
     collider.joinSeq_ = state->seq;
+    MarkDirty(*state);
     colliders_[static_cast<std::size_t>(slot)] = std::move(state);
     ++colliderCount;
+    collider.object().CountPhysicsPart(1);
 }
 
 void PhysicsWorld::Impl::Leave(Collider& collider) {
@@ -120,8 +122,13 @@ void PhysicsWorld::Impl::Leave(Collider& collider) {
     freeColliderSlots_.push_back(collider.slot_);
     collider.slot_ = -1;
     --colliderCount;
+    collider.object().CountPhysicsPart(-1);
+    if (state->queued)
+        std::erase(dirtyColliders_, state.get());
     contacts_.Forget(collider);
     RemoveOwn(*state);
+    if (state->body)
+        std::erase(state->body->members, state.get());
     if (state->InBodyShape()) {
         BodyState& body = *state->body;
         std::erase(body.solids, state.get());
@@ -138,9 +145,11 @@ void PhysicsWorld::Impl::Join(RigidBody& body) {
     state->body = &body;
     state->layer = body.object().layer();
     body.slot_ = slot;
+    // Its first sync finds its colliders (those below it may move with it from now on).
+    MarkDirty(*state);
     bodies_[static_cast<std::size_t>(slot)] = std::move(state);
     ++bodyCount;
-    attachmentsDirty = true;
+    body.object().CountPhysicsPart(1);
 }
 
 void PhysicsWorld::Impl::Leave(RigidBody& body) {
@@ -150,6 +159,9 @@ void PhysicsWorld::Impl::Leave(RigidBody& body) {
     freeBodySlots_.push_back(body.slot_);
     body.slot_ = -1;
     --bodyCount;
+    body.object().CountPhysicsPart(-1);
+    if (state->queued)
+        std::erase(dirtyBodies_, state.get());
     contacts_.ForgetBody(body.object());
     if (state->rb) {
         body.velocity_ = ToGlm(state->rb->getLinearVelocity());
@@ -157,14 +169,12 @@ void PhysicsWorld::Impl::Leave(RigidBody& body) {
         RemoveBody(*state);
     }
     // Its colliders become static, or move with a body further up, from the next sync on.
-    for (auto& collider : colliders_) {
-        if (!collider || collider->body != state.get())
-            continue;
+    for (ColliderState* collider : state->members) {
         collider->body = nullptr;
         collider->needsAttach = true;
         collider->ownDirty = true;
+        MarkDirty(*collider);
     }
-    attachmentsDirty = true;
 }
 
 RigidBody* PhysicsWorld::Impl::FindBody(const SceneObject& object) const {
@@ -249,8 +259,24 @@ std::size_t PhysicsWorld::BodyCount() const {
     return impl_->bodyCount;
 }
 
+std::size_t PhysicsWorld::CollidersLastSynced() const {
+    return impl_->lastSynced;
+}
+
 void PhysicsWorld::SyncTransforms() {
-    impl_->Sync();
+    impl_->Sync(true);
+}
+
+void PhysicsWorld::ObjectChanged(SceneObject& object) {
+    impl_->ObjectChanged(object);
+}
+
+void PhysicsWorld::ForgetObject(SceneObject& object) {
+    impl_->ForgetObject(object);
+}
+
+void PhysicsWorld::Refresh(Collider& collider) {
+    impl_->Refresh(collider);
 }
 
 void PhysicsWorld::Simulate(float seconds) {
@@ -283,7 +309,7 @@ void PhysicsWorld::Leave(RigidBody& body) {
 
 RigidBody* PhysicsWorld::BodyOf(const Collider& collider) const {
     const ColliderState* state = impl_->StateOf(collider);
-    if (!state || state->needsAttach || impl_->attachmentsDirty)
+    if (!state || state->needsAttach || impl_->SyncPending())
         return impl_->FindBody(collider.object());  // not worked out since the last change
     return state->body ? state->body->body : nullptr;
 }

@@ -2,7 +2,16 @@
 // The physics world of an engine (Engine::physics()), on Bullet. Colliders and rigid bodies
 // join it while they are active and enabled. Each physics step, after the components' step
 // hooks, the engine runs the four stages below in order. Queries see the world as the game left
-// it: colliders moved, resized, re-layered or switched since the last step are synced first.
+// it: colliders moved, re-layered or switched since the last step are synced first.
+//
+// What it costs follows what changed: an object that moves, changes layer or is destroyed tells
+// the physics world, which then looks again at the colliders and bodies on it and below it, and
+// at nothing else. A static collider that stays put costs nothing per step or query; a query
+// that follows another with no change between them syncs nothing. Rigid bodies and the
+// colliders that move with them are few: each step reads their fields again. A static
+// collider's own fields (size, centre, trigger, friction) are read when it joins and whenever its
+// object is moved or re-layered; after changing them on a static collider in place, call
+// Collider::Refresh.
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +65,8 @@ public:
     // Colliders and bodies in the world now (tests and tools).
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;
+    // How many colliders the last sync (a step's or a query's) looked at again.
+    std::size_t CollidersLastSynced() const;
 
     // --- Engine side: one physics step, in this order ------------------------------------
     // Hands Bullet what the game changed: kinematic bodies and static colliders that moved,
@@ -71,6 +82,11 @@ public:
     // comes, and a leave or end is dropped once either collider has left the world.
     void DeliverContacts(World& world);
 
+    // Scene side: an object with colliders or bodies on it or below moved, changed layer or is
+    // being destroyed (SceneObject calls these).
+    void ObjectChanged(SceneObject& object);
+    void ForgetObject(SceneObject& object);
+
     class Impl;  // on Bullet; private to platform/physics
 
 private:
@@ -80,6 +96,7 @@ private:
     void Leave(Collider& collider);
     void Join(RigidBody& body);
     void Leave(RigidBody& body);
+    void Refresh(Collider& collider);
     RigidBody* BodyOf(const Collider& collider) const;
     glm::vec3 VelocityOf(const RigidBody& body, bool angular) const;
     void SetVelocityOf(RigidBody& body, const glm::vec3& velocity, bool angular);

@@ -17,6 +17,7 @@
 // OnPhysicsStep, OnFrame and OnAfterFrame take the component off that walk. (So an override
 // should not call the base version.)
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/Object.h"
@@ -99,6 +100,7 @@ private:
     bool started_ = false;
     bool running_ = false;  // OnEnabled seen without a matching OnDisabled
     bool destroyPending_ = false;
+    std::uint64_t order_ = 0;  // creation order in the world
 };
 
 }  // namespace platform

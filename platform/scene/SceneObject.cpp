@@ -3,18 +3,41 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/engine/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/World.h"
 
 namespace platform {
 
 SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    if (physicsQueued_)
+        world_->engine().physics().ForgetObject(*this);
+}
+
+void SceneObject::QueueForPhysics() {
+    physicsQueued_ = true;
+    world_->engine().physics().ObjectChanged(*this);
+}
+
+void SceneObject::CountPhysicsPart(int delta) {
+    physicsHere_ += delta;
+    AddPhysicsBelow(delta);
+}
+
+void SceneObject::AddPhysicsBelow(int delta) {
+    for (SceneObject* at = this; at; at = at->parent_)
+        at->physicsBelow_ += delta;
+}
 
 void SceneObject::SetLayer(int layer) {
     PC_ASSERT(layer >= 0 && layer < 32,
               "Layers are numbered 0 to 31: look the number up by the layer's name.");
+    if (layer_ == layer)
+        return;
     layer_ = layer;
+    NotePhysicsChange();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -62,11 +85,17 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     const glm::vec3 worldPosition = position();
     const glm::quat worldRotation = rotation();
     const glm::vec3 worldScale = localScale_ * (parent_ ? parent_->localScale_ : glm::vec3(1.0f));
-    if (parent_)
+    const int carried = physicsBelow_;
+    NotePhysicsChange();
+    if (parent_) {
         std::erase(parent_->children_, this);
+        parent_->AddPhysicsBelow(-carried);
+    }
     parent_ = parent;
-    if (parent_)
+    if (parent_) {
         parent_->children_.push_back(this);
+        parent_->AddPhysicsBelow(carried);
+    }
     if (keepWorldPose) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
@@ -108,6 +137,7 @@ std::pair<std::string_view, std::string_view> SceneObject::SplitPath(std::string
 
 void SceneObject::SetLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
+    NotePhysicsChange();
 }
 
 glm::mat4 SceneObject::LocalToWorld() const {
@@ -126,10 +156,12 @@ glm::quat SceneObject::rotation() const {
 
 void SceneObject::SetPosition(const glm::vec3& position) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    NotePhysicsChange();
 }
 
 void SceneObject::SetRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+    NotePhysicsChange();
 }
 
 void SceneObject::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -162,6 +194,7 @@ glm::vec3 SceneObject::TransformDirection(const glm::vec3& local) const {
 void SceneObject::RotateLocal(const glm::vec3& axis, float degrees) {
     localRotation_ =
         glm::normalize(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
+    NotePhysicsChange();
 }
 
 Component* SceneObject::AddComponent(const TypeInfo& type) {

@@ -53,9 +53,15 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition_ = position;
+        NotePhysicsChange();
+    }
     void SetLocalRotation(const glm::quat& rotation);
-    void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale_ = scale;
+        NotePhysicsChange();
+    }
     glm::vec3 position() const;
     glm::quat rotation() const;
     void SetPosition(const glm::vec3& position);
@@ -90,12 +96,27 @@ public:
     bool IsBeingDestroyed() const { return destroyPending_; }
     bool survivesSceneLoads() const;
 
+    // --- Physics side ---------------------------------------------------------------------
+    // The physics world counts the colliders and bodies that joined on each object, here and
+    // below, so that a move, a new layer or a destruction tells it which ones to look at again
+    // and an object without any costs nothing.
+    void CountPhysicsPart(int delta);
+    int physicsParts() const { return physicsHere_; }
+    bool HasPhysicsBelow() const { return physicsBelow_ > 0; }
+    void ClearPhysicsQueued() { physicsQueued_ = false; }
+    void NotePhysicsChange() {
+        if (physicsBelow_ > 0 && !physicsQueued_)
+            QueueForPhysics();
+    }
+
 private:
     friend class World;
     friend class Component;
     explicit SceneObject(World& world, std::string name);
     void AttachComponent(std::unique_ptr<Component> component, const TypeInfo& type);
     void RefreshActiveInHierarchy(bool parentActive);
+    void QueueForPhysics();
+    void AddPhysicsBelow(int delta);
 
     World* world_;
     std::string name_;
@@ -112,6 +133,9 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     std::vector<std::unique_ptr<Component>> components_;
+    int physicsHere_ = 0;   // joined colliders and bodies on this object
+    int physicsBelow_ = 0;  // and on its descendants
+    bool physicsQueued_ = false;
 };
 
 }  // namespace platform

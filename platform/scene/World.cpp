@@ -45,6 +45,7 @@ void World::Adopt(std::vector<std::unique_ptr<SceneObject>> staged) {
         objects_.push_back(std::move(owned));
         for (auto& component : object.components_) {
             components_.push_back(component.get());
+            ListByType(*component);
             physicsStep_.push_back(component.get());
             frame_.push_back(component.get());
             afterFrame_.push_back(component.get());
@@ -79,8 +80,29 @@ std::vector<std::unique_ptr<SceneObject>> World::StageCopy(const TemplateRef& wh
     return staged;
 }
 
+void World::ListByType(Component& component) {
+    component.order_ = nextOrder_++;
+    TypeList*& list = listOfType_[component.type_];
+    if (!list) {
+        typeLists_.push_back(std::make_unique<TypeList>());
+        list = typeLists_.back().get();
+    }
+    list->items.push_back(&component);
+}
+
+void World::UnlistByType(const std::unordered_set<const Component*>& gone) {
+    std::unordered_set<TypeList*> touched;
+    for (const Component* component : gone) {
+        if (auto at = listOfType_.find(component->type_); at != listOfType_.end())
+            touched.insert(at->second);
+    }
+    for (TypeList* list : touched)
+        std::erase_if(list->items, [&](const Component* component) { return gone.contains(component); });
+}
+
 void World::Register(Component& component) {
     components_.push_back(&component);
+    ListByType(component);
     physicsStep_.push_back(&component);
     frame_.push_back(&component);
     afterFrame_.push_back(&component);
@@ -183,6 +205,7 @@ void World::Destroy(SceneObject* object) {
 
 void World::MarkForDestroy(SceneObject& object) {
     object.destroyPending_ = true;
+    object.NotePhysicsChange();  // its colliders take part in nothing from now on
     for (auto& component : object.components_)
         component->destroyPending_ = true;
     for (SceneObject* child : object.children_)
@@ -193,6 +216,7 @@ void World::Destroy(Component* component) {
     if (!component || component->destroyPending_)
         return;
     component->destroyPending_ = true;
+    component->object_->NotePhysicsChange();
     destroyComponents_.push_back(component);
 }
 
@@ -251,6 +275,7 @@ void World::DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*
     std::unordered_set<const Component*> gone(dyingComponents.begin(), dyingComponents.end());
     auto isGone = [&](const Component* component) { return gone.contains(component); };
     std::erase_if(components_, isGone);
+    UnlistByType(gone);
     std::erase_if(physicsStep_, isGone);
     std::erase_if(frame_, isGone);
     std::erase_if(afterFrame_, isGone);

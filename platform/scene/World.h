@@ -4,9 +4,13 @@
 // during a walk are applied after it: new components join the walks from the next one on, and
 // destruction happens at the end of the frame.
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -90,6 +94,8 @@ private:
     void MarkForDestroy(SceneObject& object);
     void DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*> components);
     void Walk(std::vector<Component*>& list, unsigned bit, void (Component::*hook)());
+    void ListByType(Component& component);
+    void UnlistByType(const std::unordered_set<const Component*>& gone);
     void MarkHooksChanged() { hooksChanged_ = true; }
     void Compact();
 
@@ -97,6 +103,34 @@ private:
     Scheduler scheduler_;
     std::vector<std::unique_ptr<SceneObject>> objects_;  // every live object, creation order
     std::vector<Component*> components_;                 // every live component, creation order
+
+    // The live components of one exact type, in creation order. A look-up for T reads only the
+    // lists whose type is a T, so it costs what it finds rather than the whole world.
+    struct TypeList {
+        std::vector<Component*> items;
+    };
+    struct TypeQuery {
+        std::size_t listsSeen = 0;
+        std::vector<const TypeList*> lists;  // the lists of types that are a T
+        std::vector<const TypeList*> open;   // seen while empty: not yet known whether they are a T
+    };
+    template <class T>
+    const std::vector<const TypeList*>& ListsOf() const;
+    template <class T>
+    static T* As(Component* component) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(component);
+        else
+            return dynamic_cast<T*>(component);
+    }
+    template <class T>
+    static std::uint64_t OrderOf(const T* typed) {
+        return dynamic_cast<const Component*>(typed)->order_;
+    }
+    std::vector<std::unique_ptr<TypeList>> typeLists_;  // in the order their types first appeared
+    std::unordered_map<const TypeInfo*, TypeList*> listOfType_;
+    mutable std::unordered_map<const void*, TypeQuery> queries_;  // by a tag per T
+    std::uint64_t nextOrder_ = 0;
     std::vector<Component*> physicsStep_;
     std::vector<Component*> frame_;
     std::vector<Component*> afterFrame_;
@@ -107,35 +141,67 @@ private:
 };
 
 template <class T>
-T* World::FindFirst() const {
-    for (Component* component : components_) {
-        if (!component->IsActiveAndEnabled())
-            continue;
-        if (auto* typed = dynamic_cast<T*>(component))
-            return typed;
+const std::vector<const World::TypeList*>& World::ListsOf() const {
+    static const char tag = 0;  // one per T
+    TypeQuery& query = queries_[&tag];
+    auto isT = [](const TypeList& list) { return dynamic_cast<T*>(list.items.front()) != nullptr; };
+    // A list can only be judged by a component in it; lists seen empty wait in `open`.
+    std::erase_if(query.open, [&](const TypeList* list) {
+        if (list->items.empty())
+            return false;
+        if (isT(*list))
+            query.lists.push_back(list);
+        return true;
+    });
+    for (; query.listsSeen < typeLists_.size(); ++query.listsSeen) {
+        const TypeList* list = typeLists_[query.listsSeen].get();
+        if (list->items.empty())
+            query.open.push_back(list);
+        else if (isT(*list))
+            query.lists.push_back(list);
     }
-    return nullptr;
+    return query.lists;
+}
+
+template <class T>
+T* World::FindFirst() const {
+    return FindFirst<T>([](const T&) { return true; });
 }
 
 template <class T, class Accept>
 T* World::FindFirst(Accept accept) const {
-    for (Component* component : components_) {
-        if (!component->IsActiveAndEnabled())
-            continue;
-        if (auto* typed = dynamic_cast<T*>(component); typed && accept(*typed))
-            return typed;
+    T* first = nullptr;
+    for (const TypeList* list : ListsOf<T>()) {
+        for (Component* component : list->items) {
+            if (first && component->order_ > first->order_)
+                break;  // later than one already found in another list
+            if (!component->IsActiveAndEnabled())
+                continue;
+            T* typed = As<T>(component);
+            if (accept(*typed)) {
+                first = typed;
+                break;
+            }
+        }
     }
-    return nullptr;
+    return first;
 }
 
 template <class T>
 std::vector<T*> World::FindAll() const {
     std::vector<T*> found;
-    for (Component* component : components_) {
-        if (!component->IsActiveAndEnabled())
-            continue;
-        if (auto* typed = dynamic_cast<T*>(component))
-            found.push_back(typed);
+    const std::vector<const TypeList*>& lists = ListsOf<T>();
+    int listsFound = 0;
+    for (const TypeList* list : lists) {
+        const std::size_t before = found.size();
+        for (Component* component : list->items) {
+            if (component->IsActiveAndEnabled())
+                found.push_back(As<T>(component));
+        }
+        listsFound += found.size() > before ? 1 : 0;
+    }
+    if (listsFound > 1) {
+        std::sort(found.begin(), found.end(), [](const T* a, const T* b) { return OrderOf(a) < OrderOf(b); });
     }
     return found;
 }

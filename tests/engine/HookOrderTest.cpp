@@ -99,6 +99,7 @@ TEST_F(HookOrder, SceneLoadReplacesAllButSurvivorsAndNotifiesSurvivorsToo) {
 
 TEST_F(HookOrder, RuntimeComponentsStartNextFrameAndDisableDestroyInOrder) {
     TestEngine t(RecorderContent());
+    Journal().clear();  // whatever an earlier test's engine wrote as it went
     auto& object = t.world().CreateObject("X");
     auto* recorder = object.AddComponent<Recorder>();
     EXPECT_EQ(TakeJournal(), (Lines{"X:Created", "X:Enabled"}));
@@ -124,6 +125,7 @@ TEST_F(HookOrder, RuntimeComponentsStartNextFrameAndDisableDestroyInOrder) {
 
 TEST_F(HookOrder, ObjectsCreatedOnAnInactiveParentWaitForActivation) {
     TestEngine t(RecorderContent());
+    Journal().clear();  // whatever an earlier test's engine wrote as it went
     auto& parent = t.world().CreateObject("P");
     parent.SetActive(false);
     auto& child = t.world().CreateObject("C", &parent);

@@ -29,6 +29,24 @@ glm::quat Yaw(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
 }
 
+// A family of component types, for look-ups by a base type.
+struct Shape : platform::Component {
+    static constexpr std::string_view kTypeName = "TestShape";
+};
+struct Square final : Shape {
+    static constexpr std::string_view kTypeName = "TestSquare";
+};
+struct Circle final : Shape {
+    static constexpr std::string_view kTypeName = "TestCircle";
+};
+
+std::vector<std::string> Owners(const std::vector<Shape*>& shapes) {
+    std::vector<std::string> names;
+    for (const Shape* shape : shapes)
+        names.push_back(shape->object().name());
+    return names;
+}
+
 }  // namespace
 
 TEST(Transform, WorldPoseFollowsTheParentChain) {
@@ -90,6 +108,46 @@ TEST(World, LookUpsSeeOnlyActiveObjectsAndEnabledComponents) {
     EXPECT_EQ(child.GetComponentInParent<Recorder>(), rb);
     EXPECT_EQ(t.world().FindByPath("B/Child"), &child);
     EXPECT_EQ(t.world().FindByPath("B/Nobody"), nullptr);
+}
+
+TEST(World, LookUpsByABaseTypeKeepTheOrderOfCreationAcrossItsTypes) {
+    TestEngine t = MakeEngine();
+    platform::World& world = t.world();
+    // The first circle goes before any look-up has seen a circle.
+    auto& early = world.CreateObject("Early");
+    early.AddComponent<Circle>();
+    EXPECT_EQ(world.FindFirst<Square>(), nullptr);
+    world.Destroy(&early);
+    t.Frames(1);
+    EXPECT_TRUE(world.FindAll<Shape>().empty());
+
+    const char* kinds = "SCCSRC";  // square, circle, recorder
+    for (int i = 0; kinds[i]; ++i) {
+        auto& object = world.CreateObject(std::string(1, kinds[i]) + std::to_string(i));
+        if (kinds[i] == 'S')
+            object.AddComponent<Square>();
+        else if (kinds[i] == 'C')
+            object.AddComponent<Circle>();
+        else
+            object.AddComponent<Recorder>();
+    }
+    EXPECT_EQ(Owners(world.FindAll<Shape>()), (std::vector<std::string>{"S0", "C1", "C2", "S3", "C5"}));
+    EXPECT_EQ(world.FindAll<Circle>().size(), 3u);
+    EXPECT_EQ(world.FindFirst<Shape>()->object().name(), "S0");
+    EXPECT_EQ(world.FindFirst<Circle>()->object().name(), "C1");
+    EXPECT_EQ(world.FindFirst<Shape>([](const Shape& shape) { return shape.object().name() != "S0"; })
+                  ->object()
+                  .name(),
+              "C1");
+
+    // Gone, switched off and added later: each look-up sees the world as it is now.
+    world.Destroy(world.FindByPath("C1"));
+    world.FindByPath("S0")->GetComponent<Square>()->SetEnabled(false);
+    world.CreateObject("S6").AddComponent<Square>();
+    t.Frames(1);
+    EXPECT_EQ(Owners(world.FindAll<Shape>()), (std::vector<std::string>{"C2", "S3", "C5", "S6"}));
+    EXPECT_EQ(world.FindFirst<Shape>()->object().name(), "C2");
+    EXPECT_EQ(world.FindFirst<Square>()->object().name(), "S3");
 }
 
 TEST(World, DestroyingAnObjectTakesItsChildrenAtTheEndOfTheFrame) {

@@ -11,6 +11,7 @@
 #include "game/economy/Wallet.h"
 #include "game/flow/GameManager.h"
 #include "game/painting/Player.h"
+#include "game/ui/CanvasHandler.h"
 #include "game/unlocks/UpgradeAreaBehavior.h"
 #include "game/unlocks/UpgradePlayerUI.h"
 #include "platform/content/Content.h"
@@ -103,6 +104,42 @@ TEST_F(GameTemplates, TheStationOpensTheCanvasOfferPanelWhoseButtonSellsTheNextL
     EXPECT_EQ((*t)->store().GetString("PLAYER_balance"), std::to_string(200 - offer->playerLevels[1]->price));
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_TRUE(player->canMove);
+}
+
+TEST_F(GameTemplates, TheDebugPanelFromTheSettingsPaysTheZoneStoodInAndStartsOver) {
+    const auto press = [this](const std::string& path) {
+        platform::SceneObject* object = t->world().FindByPath("GameCanvas/" + path);
+        ASSERT_TRUE(object) << path;
+        object->GetComponent<platform::Button>()->Click();
+    };
+    platform::SceneObject& zone = Place("PurchaseZone", {-6, 0, 6});
+    auto* transaction = zone.GetComponent<game::Transaction>();
+    transaction->transactionID = "TestZone";
+    transaction->totalPrice = 100;
+    transaction->amountPerPayment = 1000;  // too much to pay by standing there
+    (*t)->store().SetInt("OtherZone_remainingPrice", 4);
+    (*t)->store().SetInt("OtherZone_state", 0);
+    t->Frames(2, kStep);
+    player->object().SetPosition(zone.position());
+    t->Frames(3, kStep);
+
+    game::CanvasHandler::instance->SettingsMenu();
+    press("SettingsPanel/DebugButton");
+    platform::SceneObject* debug = t->world().FindByPath("GameCanvas/DebugPanel");
+    ASSERT_TRUE(debug->activeInHierarchy());
+    EXPECT_EQ((*t)->store().GetInt("DebugPanel"), 1);
+
+    press("DebugPanel/PayButton");
+    EXPECT_EQ(transaction->remainingPrice, 90);
+    EXPECT_EQ((*t)->store().GetString("PLAYER_balance"), "190");
+
+    press("DebugPanel/ResetButton");
+    EXPECT_EQ((*t)->store().GetString("PLAYER_balance"), "0");
+    EXPECT_FALSE((*t)->store().HasKey("TestZone_remainingPrice"));
+    EXPECT_FALSE((*t)->store().HasKey("OtherZone_remainingPrice"));
+    EXPECT_EQ((*t)->store().GetInt("pastZero", -1), 0);
+    EXPECT_EQ((*t)->store().GetInt("Player_level", -1), 0);
+    EXPECT_EQ(Label("GameCanvas/Money/Amount").text, "0");
 }
 
 }  // namespace
