@@ -9,6 +9,7 @@
 
 #include "game/flow/FinishLine.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameStateEvents.h"
 #include "game/flow/HotkeyAssistant.h"
 #include "game/flow/TimescaleManager.h"
 #include "platform/physics/Collider.h"
@@ -248,6 +249,37 @@ TEST_F(FinishLineTest, TwoPlayersInOneStepWinOnceAndTheLineRemovesItself) {
     EXPECT_EQ(CountedFinish::finishes, 1);
     EXPECT_EQ(finish.GetComponent<game::FinishLine>(), nullptr);
     EXPECT_FALSE(finish.IsBeingDestroyed()) << "the line's object stays";
+}
+
+}  // namespace
+
+namespace {
+
+// The content's hooks on the game's moments: the after-win call comes on real time, so slow
+// motion started at the win cannot stretch it.
+TEST(GameStateEventsTest, TheWinsCallsComeAtTheWinAndAfterItsRealTimeDelay) {
+    TestEngine t{FlowContent()};
+    auto* manager = t.world().CreateObject("Game").AddComponent<GameManager>();
+    auto* time = t.world().CreateObject("Time").AddComponent<TimescaleManager>();
+    auto* events = t.world().CreateObject("Events").AddComponent<game::GameStateEvents>();
+    events->afterWinSeconds = 0.5f;
+    std::vector<std::string> calls;
+    events->onStart.AddListener([&] { calls.push_back("start"); });
+    events->onWin.AddListener([&] {
+        calls.push_back("win");
+        time->SlowmoOn();
+    });
+    events->onFail.AddListener([&] { calls.push_back("fail"); });
+    events->afterWin.AddListener([&] { calls.push_back("after"); });
+    t.Frame();
+    manager->LevelInGame();
+    manager->Win();
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "win"}));
+    t.RunFor(0.45f);
+    EXPECT_EQ(calls.size(), 2u);
+    t.RunFor(0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "win", "after"}));
+    EXPECT_LT(t->time().Now(), 0.4) << "game time ran slow meanwhile";
 }
 
 }  // namespace

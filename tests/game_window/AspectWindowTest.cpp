@@ -73,11 +73,11 @@ protected:
         fs::create_directories(kArtefacts);
     }
 
-    // A screenshot of the runner level just after its start, at a window size.
-    platform::gfx::Image Shot(int width, int height) {
+    // A screenshot of a level just after its start, at a window size.
+    platform::gfx::Image Shot(int width, int height, const std::string& scene = "Runner") {
         TempDir data;
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
-        const fs::path file = kArtefacts / ("runner_" + size + ".png");
+        const fs::path file = kArtefacts / (scene + "_" + size + ".png");
         fs::remove(file);
         const fs::path input = data.path() / "start.json";
         {
@@ -90,9 +90,10 @@ protected:
         for (const std::string& arg :
              {std::string(PAINTCREW_BINARY), std::string("--content"),
               testing_support::GameContent().string(), std::string("--data-dir"), data.path().string(),
-              std::string("--scene"), std::string("Runner"), std::string("--screen"), size,
-              std::string("--input"), input.string(), std::string("--seed"), std::string("5"),
-              std::string("--frames"), std::string("45"), std::string("--screenshot"), "40:" + file.string()})
+              std::string("--scene"), scene, std::string("--screen"), size, std::string("--input"),
+              input.string(), std::string("--seed"), std::string("5"), std::string("--set"),
+              std::string("LastZone=1"), std::string("--frames"), std::string("45"),
+              std::string("--screenshot"), "40:" + file.string()})
             argv.push_back(arg);
         const window_test::ProcessResult run =
             window_test::RunProcess(argv, data.path(), {}, std::chrono::seconds(240));
@@ -114,6 +115,44 @@ TEST_F(AspectWindow, TallReferenceAndWideScreensShowTheSameWidthOfTheTrack) {
         const platform::gfx::Image image = Shot(width, height);
         ASSERT_EQ(image.width, width);
         const std::optional<double> share = TrackShareAtRunner(image);
+        ASSERT_TRUE(share.has_value()) << width << "x" << height;
+        EXPECT_NEAR(*share / *base, 1.0, 0.08) << width << "x" << height << ": " << *share
+                                               << " of the width, " << *base << " on the reference screen";
+    }
+}
+
+// The two gold coins that lie on the ground 6 units apart beside the first job's painter, at
+// the depth its follow camera frames.
+bool IsGold(Rgb c) {
+    return c.r > 200 && c.g > 140 && c.g < 220 && c.b < 120;
+}
+
+std::optional<double> CoinsShare(const platform::gfx::Image& image) {
+    double leftSum = 0, rightSum = 0;
+    int leftCount = 0, rightCount = 0;
+    for (int y = image.height * 45 / 100; y < image.height * 95 / 100; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (!IsGold(At(image, x, y)))
+                continue;
+            if (x < image.width / 2) {
+                leftSum += x;
+                ++leftCount;
+            } else {
+                rightSum += x;
+                ++rightCount;
+            }
+        }
+    }
+    if (leftCount < 10 || rightCount < 10)
+        return std::nullopt;
+    return (rightSum / rightCount - leftSum / leftCount) / image.width;
+}
+
+TEST_F(AspectWindow, TallReferenceAndWideScreensShowTheSameWidthOfTheFirstJob) {
+    const std::optional<double> base = CoinsShare(Shot(540, 960, "FirstJob"));
+    ASSERT_TRUE(base.has_value()) << "no coins beside the painter in the reference shot";
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1080, 2400}, {1280, 720}}) {
+        const std::optional<double> share = CoinsShare(Shot(width, height, "FirstJob"));
         ASSERT_TRUE(share.has_value()) << width << "x" << height;
         EXPECT_NEAR(*share / *base, 1.0, 0.08) << width << "x" << height << ": " << *share
                                                << " of the width, " << *base << " on the reference screen";
