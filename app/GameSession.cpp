@@ -82,11 +82,10 @@ bool GameSession::Start(const platform::Screen& screen, std::string* error) {
 
     if (options_.autoplay)
         bot_.emplace(*engine_);
-    loads_ = platform::Subscription(engine_->scenes().sceneLoaded,
-                                    [this](int index) { loadedScenes_.push_back(index); });
+    loads_ = platform::Subscription(engine_->scenes().sceneLoaded, [this](int index) { SceneLoaded(index); });
     failedLoads_ = platform::Subscription(engine_->scenes().sceneLoadFailed,
                                           [this](int index) { failedScenes_.push_back(index); });
-    wins_ = platform::Subscription(game::GameManager::OnWin, [this] { ++levelsWon_; });
+    wins_ = platform::Subscription(game::GameManager::OnWin, [this] { LevelWon(); });
     fails_ = platform::Subscription(game::GameManager::OnFail, [this] { ++levelsFailed_; });
     return StartScene(error);
 }
@@ -117,11 +116,31 @@ bool GameSession::StartScene(std::string* error) {
         *error = "the content in " + content.root().string() + " has no scenes in its build list";
         return false;
     }
+    if (options_.viaBoot && index != 0) {
+        viaBootTo_ = index;
+        index = 0;
+    }
     if (!engine_->scenes().LoadNow(index)) {
         *error = "the start scene " + SceneLabel(content, index) + " has content errors (see the log above)";
         return false;
     }
     return true;
+}
+
+void GameSession::SceneLoaded(int index) {
+    loadedScenes_.push_back(index);
+    sceneLoadedAt_ = engine_->time().Now();
+    // The boot scene has sent the game where a launch goes; from there on to the scene asked for.
+    if (viaBootTo_ >= 0 && index != 0) {
+        if (index != viaBootTo_)
+            engine_->scenes().LoadScene(viaBootTo_);
+        viaBootTo_ = -1;
+    }
+}
+
+void GameSession::LevelWon() {
+    ++levelsWon_;
+    winList_.push_back(Win{engine_->scenes().activeSceneIndex(), engine_->time().Now() - sceneLoadedAt_});
 }
 
 int GameSession::End(const char* stoppedBy, std::int64_t framesRun,
@@ -143,6 +162,11 @@ int GameSession::End(const char* stoppedBy, std::int64_t framesRun,
               << "  stopped by: " << stoppedBy << '\n'
               << "  seed: " << seed_ << '\n'
               << "  levels won: " << levelsWon_ << ", failed: " << levelsFailed_ << '\n';
+    for (const Win& win : winList_) {
+        std::snprintf(seconds, sizeof seconds, "%.1f", win.secondsInScene);
+        std::cout << "  level won: " << SceneLabel(content, win.scene) << " after " << seconds
+                  << " s in the scene\n";
+    }
     if (bot_)
         std::cout << "  autoplay: " << bot_->report().Describe() << '\n';
     if (script_)

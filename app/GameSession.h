@@ -31,6 +31,8 @@ public:
     bool feedsInput() const { return script_ || bot_; }
     // The scripted input of `frame` (counted from 0), then the bot's play.
     void FeedInput(platform::Engine& engine, std::int64_t frame);
+    // The run has won the levels --wins asks for.
+    bool WonEnough() const { return options_.stopAfterWins && levelsWon_ >= *options_.stopAfterWins; }
 
     // Shuts the engine down, prints the summary (with the runner's own lines from `moreSummary`)
     // and the store if asked. 0, or 1 when a scene of the run failed to load for bad content.
@@ -39,6 +41,13 @@ public:
 
 private:
     bool StartScene(std::string* error);
+    void SceneLoaded(int index);
+    void LevelWon();
+
+    struct Win {
+        int scene = -1;
+        double secondsInScene = 0.0;  // game time from the scene's load to the win
+    };
 
     const Options& options_;
     std::optional<platform::ScriptedInput> script_;
@@ -52,6 +61,9 @@ private:
     int levelsWon_ = 0;
     int levelsFailed_ = 0;
     std::vector<int> loadedScenes_;
+    std::vector<Win> winList_;
+    double sceneLoadedAt_ = 0.0;
+    int viaBootTo_ = -1;  // the scene --via-boot goes on to once the boot route has loaded one
     std::vector<int> failedScenes_;
 };
 

@@ -35,6 +35,10 @@ int HeadlessRunner::Run() {
             break;
         engine.RunFrame(kFrameTime);
         ++framesRun;
+        if (session.WonEnough()) {
+            stoppedBy = "levels won";
+            break;
+        }
     }
     if (const int signal = StopRequested()) {
         stoppedBy = SignalName(signal);

@@ -32,6 +32,13 @@ std::string CheckSeconds(const std::string& text) {
     return {};
 }
 
+std::string CheckWins(const std::string& text) {
+    int wins = 0;
+    if (!ParseWhole(text, wins) || wins < 1)
+        return "expected a whole number of levels 1 or more, got '" + text + "'";
+    return {};
+}
+
 std::string CheckSeed(const std::string& text) {
     std::uint64_t seed = 0;
     if (!ParseWhole(text, seed))
@@ -120,7 +127,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                          "Print the version and exit");
 
     Options options;
-    std::string frames, seconds, seed, screen, dataDir, contentDir, inputFile, logFile, logLevel;
+    std::string frames, seconds, wins, seed, screen, dataDir, contentDir, inputFile, logFile, logLevel;
     std::vector<std::string> settings, screenshots;
 
     cli.add_flag("--headless", options.headless,
@@ -135,9 +142,17 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                               ->type_name("S")
                               ->check(CheckSeconds);
     framesOption->excludes(secondsOption);
-    cli.add_option("--scene", options.scene,
-                   "Start at this scene (name or build index) instead of the boot scene 0")
-        ->type_name("NAME|INDEX");
+    auto* sceneOption =
+        cli.add_option("--scene", options.scene,
+                       "Start at this scene (name or build index) instead of the boot scene 0")
+            ->type_name("NAME|INDEX");
+    cli.add_flag("--via-boot", options.viaBoot,
+                 "With --scene: start through the boot scene as the game does, then go on to the scene, so "
+                 "the level progression is there (a win counts up the level, Continue leads to the next job)")
+        ->needs(sceneOption);
+    cli.add_option("--wins", wins, "Stop at the end of the frame in which the Nth level is won, then exit 0")
+        ->type_name("N")
+        ->check(CheckWins);
     cli.add_option(
            "--data-dir", dataDir,
            "Folder of the store (save.db), the log and analytics (default: the store and analytics in "
@@ -200,6 +215,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         ParseWhole(seconds, options.seconds.emplace());
     if (!seed.empty())
         ParseWhole(seed, options.seed.emplace());
+    if (!wins.empty())
+        ParseWhole(wins, options.stopAfterWins.emplace());
     if (!screen.empty())
         options.screen = *ParseScreen(screen);
     options.dataDir = dataDir;

@@ -23,7 +23,9 @@ struct Options {
     bool headless = false;
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
-    std::string scene;  // a build index or a scene name; empty: the boot scene
+    std::string scene;                 // a build index or a scene name; empty: the boot scene
+    bool viaBoot = false;              // reach `scene` through the boot scene's own start
+    std::optional<int> stopAfterWins;  // end the run once this many levels are won
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
     std::optional<std::uint64_t> seed;

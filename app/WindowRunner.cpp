@@ -55,6 +55,10 @@ int WindowRunner::Run() {
             stoppedBy = "window closed";
             break;
         }
+        if (session.WonEnough()) {
+            stoppedBy = "levels won";
+            break;
+        }
     }
     if (const int signal = StopRequested()) {
         stoppedBy = SignalName(signal);

@@ -30,6 +30,10 @@ constexpr float kStandOff = 0.5f;
 constexpr float kStuckDistance = 0.08f;
 constexpr double kStuckCheck = 0.5;
 constexpr double kSidestep = 0.45;
+// A goal further than this from the walkable mesh is off it; the nearest point on the mesh within
+// kStandSearch is then the goal, reached once the painter is within kArrived of it.
+constexpr float kOffMesh = 0.3f;
+constexpr float kStandSearch = 3.0f;
 
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0.0f;
@@ -56,7 +60,7 @@ constexpr double kReaction = 1.0;
 // it then leaves that zone alone (unless its money changes).
 constexpr double kZonePatience = 2.5;
 constexpr double kZoneRest = 20.0;
-// Close enough to the middle of a zone or station to stand still.
+// Close enough to a place to stand still (the middle of a zone or station, a place to paint from).
 constexpr float kArrived = 0.35f;
 constexpr std::int64_t kNoPrice = std::numeric_limits<std::int64_t>::max();
 
@@ -164,7 +168,21 @@ void AutoplayBot::Play() {
         checkPosition_ = position;
         return;
     }
-    const glm::vec3 goal = nearest + (distance > 1e-4f ? away / distance : glm::vec3(0.0f)) * kStandOff;
+    glm::vec3 goal = nearest + (distance > 1e-4f ? away / distance : glm::vec3(0.0f)) * kStandOff;
+    // A wall whose foot cannot be reached (an upper storey's, set back above the one below) is
+    // painted from the nearest place a painter can walk to.
+    platform::Navigation& navigation = engine_.navigation();
+    glm::vec3 standing;
+    if (navigation.HasMesh() && navigation.NearestPoint(goal, kStandSearch, &standing) &&
+        glm::length(Flat(standing - goal)) > kOffMesh && navigation.FindPath(position, standing, path_)) {
+        if (glm::length(Flat(standing - position)) < kArrived) {
+            input.SetJoystick(glm::vec2(0.0f));
+            checkTime_ = engine_.time().Now();
+            checkPosition_ = position;
+            return;
+        }
+        goal = standing;
+    }
     input.SetJoystick(Unstick(position, SteerTowards(position, goal)));
 }
 

@@ -127,6 +127,8 @@ TEST_F(App, BadOptionsAndFilesStopTheRunWithAMessage) {
         {{"--set", "name=Bob"}, 2, {"name", "quote text"}},
         {{"--screen", "540"}, 2, {"--screen"}},
         {{"--seed", "-3"}, 2, {"--seed"}},
+        {{"--wins", "0"}, 2, {"--wins", "'0'"}},
+        {{"--via-boot"}, 2, {"--via-boot", "--scene"}},
         {{"--log-level", "loud"}, 2, {"--log-level", "'loud'"}},
         {{"--no-such-option"}, 2, {"--no-such-option"}},
         {{"--input", "/nonexistent"}, 1, {"paintcrew: ", "/nonexistent"}},
@@ -296,6 +298,7 @@ TEST_F(App, AutoplayWinsTheFirstJobFromAFreshStart) {
     const RunResult run = Run({"--autoplay", "--frames", "4800", "--seed", "7", "--dump-store"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("  levels won: 1, failed: 0\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  level won: FirstJob (build index 2) after "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("walls painted 8 of 8"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("reward handed over at"), std::string::npos) << run.out;
     EXPECT_EQ(run.ScenesLoaded(),

@@ -18,6 +18,15 @@ std::filesystem::path GameContent() {
     return std::filesystem::path(PAINTCREW_CONTENT_DIR);
 }
 
+std::string ErrorLines(const platform::LogCapture& log) {
+    std::string text;
+    for (const platform::LogLine& line : log.Lines()) {
+        if (line.level == platform::LogLevel::Error)
+            text += line.text + "\n";
+    }
+    return text;
+}
+
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
     path_ = std::filesystem::temp_directory_path() /

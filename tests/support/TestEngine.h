@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/TypeInfo.h"
 
@@ -16,6 +17,8 @@ namespace testing_support {
 std::filesystem::path MinimalContent();
 // The game's real content folder.
 std::filesystem::path GameContent();
+// The error lines a capture holds, one a line: empty when there were none.
+std::string ErrorLines(const platform::LogCapture& log);
 // A fresh temporary folder, removed when the TempDir is destroyed.
 class TempDir {
 public:
