@@ -34,10 +34,12 @@ bool GameSession::Start(const platform::Screen& screen, std::string* error) {
     platform::Log::SetConsoleLevel(
         options_.dumpStore ? std::max(options_.logLevel, platform::LogLevel::Warning) : options_.logLevel);
 
+    // Before anything in the folder is touched: a second copy must leave the save alone.
+    dataLock_ = platform::DataFolderLock::Acquire(options_.dataDir, error);
+    if (!dataLock_)
+        return false;
     std::error_code ec;
-    for (const std::filesystem::path& folder : {options_.dataDir, options_.logFile.parent_path()}) {
-        if (folder.empty())
-            continue;
+    if (const std::filesystem::path folder = options_.logFile.parent_path(); !folder.empty()) {
         std::filesystem::create_directories(folder, ec);
         if (ec) {
             *error = "cannot create the folder " + folder.string() + ": " + ec.message();

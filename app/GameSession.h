@@ -15,6 +15,7 @@
 #include "autoplay/AutoplayBot.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/store/DataFolderLock.h"
 
 namespace app {
 
@@ -50,6 +51,7 @@ private:
     };
 
     const Options& options_;
+    std::unique_ptr<platform::DataFolderLock> dataLock_;  // first made, last gone
     std::optional<platform::ScriptedInput> script_;
     std::unique_ptr<platform::Engine> engine_;
     std::optional<autoplay::AutoplayBot> bot_;  // after the engine: it goes first

@@ -14,7 +14,7 @@ void CamFollow::Describe(platform::TypeBuilder<CamFollow>& type) {
     type.Field("target", &CamFollow::target)
         .Field("lookOffset", &CamFollow::lookOffset)
         .Field("offsetManuel", &CamFollow::offsetManuel)
-        .Field("smoothTime", &CamFollow::smoothTime)
+        .Field("smoothTime", &CamFollow::smoothTime, 0.0f, 60.0f)
         .Field("lookAtTarget", &CamFollow::lookAtTarget)
         .Field("lockX", &CamFollow::lockX)
         .Field("isFollowing", &CamFollow::isFollowing);

@@ -10,7 +10,7 @@ namespace game {
 
 void ChildPuppet::Describe(platform::TypeBuilder<ChildPuppet>& type) {
     type.Field("puppet", &ChildPuppet::puppet)
-        .Field("rotationLerpCo", &ChildPuppet::rotationLerpCo)
+        .Field("rotationLerpCo", &ChildPuppet::rotationLerpCo, 0.0f, 1.0f)
         .Operation("ActivatePuppet", &ChildPuppet::ActivatePuppet)
         .Operation("InactivatePuppet", &ChildPuppet::InactivatePuppet);
 }

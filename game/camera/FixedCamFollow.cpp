@@ -16,15 +16,15 @@ void FixedCamFollow::Describe(platform::TypeBuilder<FixedCamFollow>& type) {
     type.Field("target", &FixedCamFollow::target)
         .Field("lookOffset", &FixedCamFollow::lookOffset)
         .Field("offsetManuel", &FixedCamFollow::offsetManuel)
-        .Field("smoothTime", &FixedCamFollow::smoothTime)
+        .Field("smoothTime", &FixedCamFollow::smoothTime, 0.0f, 60.0f)
         .Field("lookAtTarget", &FixedCamFollow::lookAtTarget)
         .Field("lockX", &FixedCamFollow::lockX)
         .Field("isFollowing", &FixedCamFollow::isFollowing)
         .Field("isRotatingByPosition", &FixedCamFollow::isRotatingByPosition)
         .Field("centerObject", &FixedCamFollow::centerObject)
-        .Field("maxAngleChange", &FixedCamFollow::maxAngleChange)
-        .Field("xPosDifference", &FixedCamFollow::xPosDifference)
-        .Field("maxAdditionalXOffset", &FixedCamFollow::maxAdditionalXOffset);
+        .Field("maxAngleChange", &FixedCamFollow::maxAngleChange, 0.0f, 360.0f)
+        .Field("xPosDifference", &FixedCamFollow::xPosDifference, -10000.0f, 10000.0f)
+        .Field("maxAdditionalXOffset", &FixedCamFollow::maxAdditionalXOffset, -10000.0f, 10000.0f);
 }
 
 void FixedCamFollow::OnCreated() {

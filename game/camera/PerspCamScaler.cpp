@@ -13,9 +13,9 @@ namespace game {
 
 void PerspCamScaler::Describe(platform::TypeBuilder<PerspCamScaler>& type) {
     type.Field("baseSize", &PerspCamScaler::baseSize)
-        .Field("maxRatio", &PerspCamScaler::maxRatio)
-        .Field("minRatio", &PerspCamScaler::minRatio)
-        .Field("shiftCo", &PerspCamScaler::shiftCo);
+        .Field("maxRatio", &PerspCamScaler::maxRatio, 0.0f, 100.0f)
+        .Field("minRatio", &PerspCamScaler::minRatio, 0.0f, 100.0f)
+        .Field("shiftCo", &PerspCamScaler::shiftCo, -1000.0f, 1000.0f);
 }
 
 float PerspCamScaler::AspectFactor(glm::vec2 screen, glm::vec2 base, float minRatio, float maxRatio) {

@@ -10,11 +10,11 @@ namespace game {
 void Transaction::Describe(platform::TypeBuilder<Transaction>& type) {
     type.Field("transactionID", &Transaction::transactionID)
         .Field("transactionName", &Transaction::transactionName)
-        .Field("totalPrice", &Transaction::totalPrice)
+        .Field("totalPrice", &Transaction::totalPrice, 0, 1000000000)
         .Field("resetOnLoad", &Transaction::resetOnLoad)
         .Field("onActivation", &Transaction::onActivation)
         .Field("onPurchase", &Transaction::onPurchase)
-        .Field("amountPerPayment", &Transaction::amountPerPayment)
+        .Field("amountPerPayment", &Transaction::amountPerPayment, 1, 1000000000)
         .Operation("CheckTransactionState", &Transaction::CheckTransactionState)
         .Operation("SaveTransactionState", &Transaction::SaveTransactionState)
         .Operation("ResetTransaction", &Transaction::ResetTransaction);
@@ -76,6 +76,9 @@ void Transaction::ResetValues() {
 void Transaction::PurchaseCompleted() {
     state = TransactionState::PURCHASED;
     SaveTransactionState();
+    // A purchase is a milestone: a durable commit (when the payment's write group closes), so a
+    // power cut cannot take back money spent.
+    store().Save();
     onPurchase.Invoke();
     Activate();
 }

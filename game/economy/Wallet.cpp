@@ -19,7 +19,7 @@ namespace game {
 
 void Wallet::Describe(platform::TypeBuilder<Wallet>& type) {
     type.Field("walletID", &Wallet::walletID)
-        .Field("balance", &Wallet::balance)
+        .Field("balance", &Wallet::balance, 0, 1000000000000000)
         .Field("isPlayerWallet", &Wallet::isPlayerWallet)
         .Operation("CheckWallet", &Wallet::CheckWallet)
         .Operation("GetMoney", &Wallet::GetMoney)

@@ -8,7 +8,7 @@ namespace game {
 
 void BezierFollower::Describe(platform::TypeBuilder<BezierFollower>& type) {
     type.Field("followOnStart", &BezierFollower::followOnStart)
-        .Field("followSpeed", &BezierFollower::followSpeed)
+        .Field("followSpeed", &BezierFollower::followSpeed, 0.0f, 1000.0f)
         .Field("walker", &BezierFollower::walker)
         .Operation("StartFollow", &BezierFollower::StartFollow);
 }

@@ -136,6 +136,8 @@ void GameManager::Win() {
     if (LevelManager* levels = LevelManager::Instance.get())
         levels->LevelCompleted();
     store().SetInt("Currency", currencyTotal);
+    // A won level is a milestone: synced to the disk now, so a power cut cannot take it back.
+    store().Save();
     if (CanvasHandler* canvas = CanvasHandler::instance.get())
         canvas->ShowSuccessUI();
     Essentials::Vibrate(HapticTypes::Success);

@@ -11,7 +11,7 @@ void GameStateEvents::Describe(platform::TypeBuilder<GameStateEvents>& type) {
         .Field("onWin", &GameStateEvents::onWin)
         .Field("onFail", &GameStateEvents::onFail)
         .Field("afterWin", &GameStateEvents::afterWin)
-        .Field("afterWinSeconds", &GameStateEvents::afterWinSeconds);
+        .Field("afterWinSeconds", &GameStateEvents::afterWinSeconds, 0.0f, 3600.0f);
 }
 
 void GameStateEvents::OnFirstActive() {

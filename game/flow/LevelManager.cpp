@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "game/flow/StoredInt.h"
@@ -16,10 +18,10 @@
 namespace game {
 
 void LevelManager::Describe(platform::TypeBuilder<LevelManager>& type) {
-    type.Field("introLevelCount", &LevelManager::introLevelCount)
-        .Field("loopingLevelCount", &LevelManager::loopingLevelCount)
+    type.Field("introLevelCount", &LevelManager::introLevelCount, 0, 1000)
+        .Field("loopingLevelCount", &LevelManager::loopingLevelCount, 0, 1000)
         .Field("startTestLevel", &LevelManager::startTestLevel)
-        .Field("TestLevel", &LevelManager::TestLevel)
+        .Field("TestLevel", &LevelManager::TestLevel, 0, 1000000)
         .Operation("LevelCompleted", &LevelManager::LevelCompleted)
         .Operation("LoadBase", &LevelManager::LoadBase)
         .Operation("LoadPaintScene", &LevelManager::LoadPaintScene)
@@ -100,7 +102,9 @@ void LevelManager::LoadPaintScene() {
 }
 
 void LevelManager::LevelCompleted() {
-    currentLevel += 1;
+    // The counter comes from the store; at the top of its range it stays there rather than wrap.
+    if (currentLevel < std::numeric_limits<int>::max())
+        currentLevel += 1;
     store().SetInt("level", currentLevel);
     RefreshFakeLevel();
 }
@@ -132,7 +136,8 @@ void LevelManager::LevelUp() {
 }
 
 void LevelManager::HackChangeLevel(int amount) {
-    currentLevel = std::max(currentLevel + amount, 1);
+    const std::int64_t wanted = static_cast<std::int64_t>(currentLevel) + amount;
+    currentLevel = static_cast<int>(std::clamp<std::int64_t>(wanted, 1, std::numeric_limits<int>::max()));
     store().SetInt("level", currentLevel);
     LoadScene();
 }

@@ -10,8 +10,8 @@
 namespace game {
 
 void TimescaleManager::Describe(platform::TypeBuilder<TimescaleManager>& type) {
-    type.Field("slowTimeScale", &TimescaleManager::slowTimeScale)
-        .Field("normalTimescale", &TimescaleManager::normalTimescale)
+    type.Field("slowTimeScale", &TimescaleManager::slowTimeScale, 0.0f, 100.0f)
+        .Field("normalTimescale", &TimescaleManager::normalTimescale, 0.0f, 100.0f)
         .Operation("SlowmoOn", &TimescaleManager::SlowmoOn)
         .Operation("SlowmoOff", &TimescaleManager::SlowmoOff);
 }

@@ -9,8 +9,8 @@ namespace game {
 
 void ControlHandlingExample::Describe(platform::TypeBuilder<ControlHandlingExample>& type) {
     type.Field("isActive", &ControlHandlingExample::isActive)
-        .Field("sensitivity", &ControlHandlingExample::sensitivity)
-        .Field("xAmount", &ControlHandlingExample::xAmount)
+        .Field("sensitivity", &ControlHandlingExample::sensitivity, -1000.0f, 1000.0f)
+        .Field("xAmount", &ControlHandlingExample::xAmount, -10000.0f, 10000.0f)
         .Field("moveObject", &ControlHandlingExample::moveObject);
 }
 

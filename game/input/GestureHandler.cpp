@@ -13,11 +13,11 @@ namespace game {
 
 void GestureHandler::Describe(platform::TypeBuilder<GestureHandler>& type) {
     type.Field("designedScreen", &GestureHandler::designedScreen)
-        .Field("minTimeForSwipe", &GestureHandler::minTimeForSwipe)
-        .Field("maxTimeForSwipe", &GestureHandler::maxTimeForSwipe)
-        .Field("minDistanceForSwipe", &GestureHandler::minDistanceForSwipe)
-        .Field("maxDistanceForTap", &GestureHandler::maxDistanceForTap)
-        .Field("maxTimeForTap", &GestureHandler::maxTimeForTap);
+        .Field("minTimeForSwipe", &GestureHandler::minTimeForSwipe, 0.0f, 60.0f)
+        .Field("maxTimeForSwipe", &GestureHandler::maxTimeForSwipe, 0.0f, 60.0f)
+        .Field("minDistanceForSwipe", &GestureHandler::minDistanceForSwipe, 0.0f, 100000.0f)
+        .Field("maxDistanceForTap", &GestureHandler::maxDistanceForTap, 0.0f, 100000.0f)
+        .Field("maxTimeForTap", &GestureHandler::maxTimeForTap, 0.0f, 60.0f);
 }
 
 void GestureHandler::OnFirstActive() {

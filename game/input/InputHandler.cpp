@@ -13,8 +13,8 @@ constexpr float kMinSquaredMovement = 1e-10f;
 }
 
 void InputHandler::Describe(platform::TypeBuilder<InputHandler>& type) {
-    type.Field("sensitivityHorizontal", &InputHandler::sensitivityHorizontal)
-        .Field("sensitivityVertical", &InputHandler::sensitivityVertical);
+    type.Field("sensitivityHorizontal", &InputHandler::sensitivityHorizontal, -1000.0f, 1000.0f)
+        .Field("sensitivityVertical", &InputHandler::sensitivityVertical, -1000.0f, 1000.0f);
 }
 
 void InputHandler::OnCreated() {

@@ -14,7 +14,7 @@ namespace game {
 
 void HouseOwner::Describe(platform::TypeBuilder<HouseOwner>& type) {
     type.Field("playerCharacter", &HouseOwner::playerCharacter)
-        .Field("reward", &HouseOwner::reward)
+        .Field("reward", &HouseOwner::reward, 0, 1000000000)
         .Operation("OnPaintEnd", &HouseOwner::OnPaintEnd)
         .Operation("Giving", &HouseOwner::Giving);
 }

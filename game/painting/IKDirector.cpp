@@ -9,7 +9,7 @@ namespace game {
 void IKDirector::Describe(platform::TypeBuilder<IKDirector>& type) {
     type.Field("handTarget", &IKDirector::handTarget)
         .Field("lookTarget", &IKDirector::lookTarget)
-        .Field("handTargetPositionChange", &IKDirector::handTargetPositionChange)
+        .Field("handTargetPositionChange", &IKDirector::handTargetPositionChange, 0.0f, 1000.0f)
         .Field("squirtParticle", &IKDirector::squirtParticle)
         .Field("paintColor", &IKDirector::paintColor)
         .Operation("EndPaint", &IKDirector::EndPaint);

@@ -13,9 +13,9 @@ constexpr std::string_view kFillAmount = "_FillAmount";
 }
 
 void PaintTank::Describe(platform::TypeBuilder<PaintTank>& type) {
-    type.Field("maxFill", &PaintTank::maxFill)
-        .Field("minFill", &PaintTank::minFill)
-        .Field("targetAmount", &PaintTank::targetAmount)
+    type.Field("maxFill", &PaintTank::maxFill, -100.0f, 100.0f)
+        .Field("minFill", &PaintTank::minFill, -100.0f, 100.0f)
+        .Field("targetAmount", &PaintTank::targetAmount, -100.0f, 100.0f)
         .Field("paintColor", &PaintTank::paintColor);
 }
 

@@ -20,10 +20,10 @@ constexpr std::string_view kMaxY = "_MaxY";
 void PaintablePart::Describe(platform::TypeBuilder<PaintablePart>& type) {
     type.Inherit<Wall>()
         .Field("paintInfrastructure", &PaintablePart::paintInfrastructure)
-        .Field("neededPaint", &PaintablePart::neededPaint)
-        .Field("currentPaint", &PaintablePart::currentPaint)
+        .Field("neededPaint", &PaintablePart::neededPaint, 0.0f, 1000000.0f)
+        .Field("currentPaint", &PaintablePart::currentPaint, 0.0f, 1000000.0f)
         .Field("paintCursor", &PaintablePart::paintCursor)
-        .Field("treshold", &PaintablePart::treshold)
+        .Field("treshold", &PaintablePart::treshold, 0.0f, 1000000.0f)
         .Field("marker", &PaintablePart::marker)
         .Operation("ResetPainter", &PaintablePart::ResetPainter);
 }

@@ -19,12 +19,12 @@ namespace game {
 
 void Painter::Describe(platform::TypeBuilder<Painter>& type) {
     type.Field("painterID", &Painter::painterID)
-        .Field("movingSpeed", &Painter::movingSpeed)
-        .Field("level", &Painter::level)
-        .Field("maxPaintInTank", &Painter::maxPaintInTank)
-        .Field("remainigPaintInTank", &Painter::remainigPaintInTank)
-        .Field("paintAmountPerAction", &Painter::paintAmountPerAction)
-        .Field("checkRadius", &Painter::checkRadius)
+        .Field("movingSpeed", &Painter::movingSpeed, 0.0f, 1000.0f)
+        .Field("level", &Painter::level, 0, 1000)
+        .Field("maxPaintInTank", &Painter::maxPaintInTank, 0.0f, 1000000.0f)
+        .Field("remainigPaintInTank", &Painter::remainigPaintInTank, 0.0f, 1000000.0f)
+        .Field("paintAmountPerAction", &Painter::paintAmountPerAction, 0.0f, 1000000.0f)
+        .Field("checkRadius", &Painter::checkRadius, 0.0f, 1000.0f)
         .Field("paintableMask", &Painter::paintableMask)
         .Field("paintColor", &Painter::paintColor)
         .Operation("CheckPainterStats", &Painter::CheckPainterStats)

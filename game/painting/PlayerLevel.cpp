@@ -5,11 +5,11 @@
 namespace game {
 
 void PlayerLevel::Describe(platform::TypeBuilder<PlayerLevel>& type) {
-    type.Field("maxPaintInTank", &PlayerLevel::maxPaintInTank)
-        .Field("paintAmountPerAction", &PlayerLevel::paintAmountPerAction)
-        .Field("movingSpeed", &PlayerLevel::movingSpeed)
-        .Field("price", &PlayerLevel::price)
-        .Field("level", &PlayerLevel::level);
+    type.Field("maxPaintInTank", &PlayerLevel::maxPaintInTank, 0.0f, 1000000.0f)
+        .Field("paintAmountPerAction", &PlayerLevel::paintAmountPerAction, 0.0f, 1000000.0f)
+        .Field("movingSpeed", &PlayerLevel::movingSpeed, 0.0f, 1000.0f)
+        .Field("price", &PlayerLevel::price, 0, 1000000000)
+        .Field("level", &PlayerLevel::level, 0, 1000);
 }
 
 }  // namespace game

@@ -7,9 +7,9 @@
 namespace game {
 
 void RenderIntervalCalcualtorBeh::Describe(platform::TypeBuilder<RenderIntervalCalcualtorBeh>& type) {
-    type.Field("maxY", &RenderIntervalCalcualtorBeh::maxY)
-        .Field("minY", &RenderIntervalCalcualtorBeh::minY)
-        .Field("dampCo", &RenderIntervalCalcualtorBeh::dampCo);
+    type.Field("maxY", &RenderIntervalCalcualtorBeh::maxY, -10000.0f, 10000.0f)
+        .Field("minY", &RenderIntervalCalcualtorBeh::minY, -10000.0f, 10000.0f)
+        .Field("dampCo", &RenderIntervalCalcualtorBeh::dampCo, 0.0f, 1000.0f);
 }
 
 void RenderIntervalCalcualtorBeh::OnFirstActive() {

@@ -9,9 +9,9 @@
 namespace game {
 
 void Wall::Describe(platform::TypeBuilder<Wall>& type) {
-    type.Field("completedPercentage", &Wall::completedPercentage)
+    type.Field("completedPercentage", &Wall::completedPercentage, 0.0f, 100.0f)
         .Field("wallMaster", &Wall::wallMaster)
-        .Field("completeReward", &Wall::completeReward)
+        .Field("completeReward", &Wall::completeReward, 0, 1000000000)
         .Operation("Completed", &Wall::Completed);
 }
 

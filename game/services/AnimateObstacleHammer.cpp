@@ -10,7 +10,7 @@ namespace game {
 
 void AnimateObstacleHammer::Describe(platform::TypeBuilder<AnimateObstacleHammer>& builder) {
     builder.Field("obstacleDirection", &AnimateObstacleHammer::obstacleDirection)
-        .Field("time", &AnimateObstacleHammer::time)
+        .Field("time", &AnimateObstacleHammer::time, 0.0f, 3600.0f)
         .Field("type", &AnimateObstacleHammer::type)
         .Field("hammer", &AnimateObstacleHammer::hammer);
 }

@@ -9,7 +9,7 @@ namespace game {
 
 void AnimateObstacleSpike::Describe(platform::TypeBuilder<AnimateObstacleSpike>& type) {
     type.Field("startPoint", &AnimateObstacleSpike::startPoint)
-        .Field("animationTime", &AnimateObstacleSpike::animationTime)
+        .Field("animationTime", &AnimateObstacleSpike::animationTime, 0.0f, 3600.0f)
         .Field("tweenType", &AnimateObstacleSpike::tweenType)
         .Field("spike", &AnimateObstacleSpike::spike);
 }

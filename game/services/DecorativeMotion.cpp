@@ -9,7 +9,7 @@ namespace game {
 
 void SpinAboutOwnAxes::Describe(platform::TypeBuilder<SpinAboutOwnAxes>& type) {
     type.Field("direction", &SpinAboutOwnAxes::direction)
-        .Field("rotateSpeed", &SpinAboutOwnAxes::rotateSpeed);
+        .Field("rotateSpeed", &SpinAboutOwnAxes::rotateSpeed, -100000.0f, 100000.0f);
 }
 
 void SpinAboutOwnAxes::Turn(float dt) {
@@ -19,7 +19,7 @@ void SpinAboutOwnAxes::Turn(float dt) {
 
 void OrbitAroundTarget::Describe(platform::TypeBuilder<OrbitAroundTarget>& type) {
     type.Field("direction", &OrbitAroundTarget::direction)
-        .Field("rotateSpeed", &OrbitAroundTarget::rotateSpeed)
+        .Field("rotateSpeed", &OrbitAroundTarget::rotateSpeed, -100000.0f, 100000.0f)
         .Field("target", &OrbitAroundTarget::target);
 }
 

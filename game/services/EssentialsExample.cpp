@@ -18,7 +18,7 @@ void EssentialsExample::Describe(platform::TypeBuilder<EssentialsExample>& type)
         .Field("nameText", &EssentialsExample::nameText)
         .Field("groundSample", &EssentialsExample::groundSample)
         .Field("colorSample", &EssentialsExample::colorSample)
-        .Field("redrawSeconds", &EssentialsExample::redrawSeconds)
+        .Field("redrawSeconds", &EssentialsExample::redrawSeconds, 0.0f, 3600.0f)
         .Operation("Show", &EssentialsExample::Show);
 }
 

@@ -11,8 +11,8 @@
 namespace game {
 
 void HoverAnimationFixed::Describe(platform::TypeBuilder<HoverAnimationFixed>& type) {
-    type.Field("movementAmount", &HoverAnimationFixed::movementAmount)
-        .Field("movementPeriod", &HoverAnimationFixed::movementPeriod);
+    type.Field("movementAmount", &HoverAnimationFixed::movementAmount, -10000.0f, 10000.0f)
+        .Field("movementPeriod", &HoverAnimationFixed::movementPeriod, 0.0f, 3600.0f);
 }
 
 void HoverAnimationFixed::OnFirstActive() {

@@ -10,7 +10,7 @@
 namespace game {
 
 void RoutineExamples::Describe(platform::TypeBuilder<RoutineExamples>& type) {
-    type.Field("period", &RoutineExamples::period)
+    type.Field("period", &RoutineExamples::period, 0.0f, 3600.0f)
         .Field("startOnFirstActive", &RoutineExamples::startOnFirstActive)
         .Operation("StartPeriodicProcess", &RoutineExamples::StartPeriodicProcess);
 }

@@ -12,7 +12,7 @@ namespace game {
 void SimpleZoningManager::Describe(platform::TypeBuilder<SimpleZoningManager>& type) {
     type.Field("materials", &SimpleZoningManager::materials)
         .Field("isZoning", &SimpleZoningManager::isZoning)
-        .Field("levelsPerMaterial", &SimpleZoningManager::levelsPerMaterial);
+        .Field("levelsPerMaterial", &SimpleZoningManager::levelsPerMaterial, 1, 1000);
 }
 
 int SimpleZoningManager::MaterialIndex(int level, int perMaterial, int materialCount) {

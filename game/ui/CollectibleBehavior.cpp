@@ -17,8 +17,8 @@ const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
 void CollectibleBehavior::Describe(platform::TypeBuilder<CollectibleBehavior>& type) {
     type.Field("deathParticle", &CollectibleBehavior::deathParticle)
-        .Field("rotateSpeed", &CollectibleBehavior::rotateSpeed)
-        .Field("currencyValue", &CollectibleBehavior::currencyValue)
+        .Field("rotateSpeed", &CollectibleBehavior::rotateSpeed, -100000.0f, 100000.0f)
+        .Field("currencyValue", &CollectibleBehavior::currencyValue, 0, 1000000000)
         .Operation("Collect", &CollectibleBehavior::Collect);
 }
 

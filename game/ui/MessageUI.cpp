@@ -13,7 +13,7 @@
 namespace game {
 
 void MessageUI::Describe(platform::TypeBuilder<MessageUI>& type) {
-    type.Field("messageText", &MessageUI::messageText).Field("scale", &MessageUI::scale);
+    type.Field("messageText", &MessageUI::messageText).Field("scale", &MessageUI::scale, 0.0f, 1000.0f);
 }
 
 void MessageUI::SetMessage(const glm::vec3& position, const std::string& message, const glm::vec3& moveTo,

@@ -15,7 +15,7 @@
 namespace game {
 
 void MessageWorld::Describe(platform::TypeBuilder<MessageWorld>& type) {
-    type.Field("messageText", &MessageWorld::messageText).Field("scale", &MessageWorld::scale);
+    type.Field("messageText", &MessageWorld::messageText).Field("scale", &MessageWorld::scale, 0.0f, 1000.0f);
 }
 
 void MessageWorld::SetMessage(const std::string& message, const glm::vec3& moveTo, float size, float life,

@@ -13,7 +13,7 @@ namespace game {
 void StarsManager::Describe(platform::TypeBuilder<StarsManager>& type) {
     type.Field("filledStar", &StarsManager::filledStar)
         .Field("starImages", &StarsManager::starImages)
-        .Field("fillOnStart", &StarsManager::fillOnStart)
+        .Field("fillOnStart", &StarsManager::fillOnStart, 0, 1000)
         .Operation("FillStars", &StarsManager::FillStars);
 }
 

@@ -7,7 +7,7 @@
 namespace game {
 
 void UIButtonDelay::Describe(platform::TypeBuilder<UIButtonDelay>& type) {
-    type.Field("time", &UIButtonDelay::time).Operation("Activate", &UIButtonDelay::Activate);
+    type.Field("time", &UIButtonDelay::time, 0.0f, 3600.0f).Operation("Activate", &UIButtonDelay::Activate);
 }
 
 void UIButtonDelay::OnCreated() {

@@ -9,7 +9,8 @@
 namespace game {
 
 void UICollectibleBehavior::Describe(platform::TypeBuilder<UICollectibleBehavior>& type) {
-    type.Field("deathTime", &UICollectibleBehavior::deathTime).Operation("Die", &UICollectibleBehavior::Die);
+    type.Field("deathTime", &UICollectibleBehavior::deathTime, 0.0f, 60.0f)
+        .Operation("Die", &UICollectibleBehavior::Die);
 }
 
 void UICollectibleBehavior::OnFirstActive() {

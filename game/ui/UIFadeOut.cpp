@@ -11,8 +11,8 @@ namespace game {
 
 void UIFadeOut::Describe(platform::TypeBuilder<UIFadeOut>& type) {
     type.Field("canvasGroup", &UIFadeOut::canvasGroup)
-        .Field("time", &UIFadeOut::time)
-        .Field("delay", &UIFadeOut::delay);
+        .Field("time", &UIFadeOut::time, 0.0f, 3600.0f)
+        .Field("delay", &UIFadeOut::delay, 0.0f, 3600.0f);
 }
 
 void UIFadeOut::OnEnabled() {

@@ -15,8 +15,8 @@ void UIMoveFromTo::Describe(platform::TypeBuilder<UIMoveFromTo>& type) {
     type.Field("from", &UIMoveFromTo::from)
         .Field("to", &UIMoveFromTo::to)
         .Field("toOriginalPoint", &UIMoveFromTo::toOriginalPoint)
-        .Field("time", &UIMoveFromTo::time)
-        .Field("delay", &UIMoveFromTo::delay)
+        .Field("time", &UIMoveFromTo::time, 0.0f, 60.0f)
+        .Field("delay", &UIMoveFromTo::delay, 0.0f, 3600.0f)
         .Field("easeType", &UIMoveFromTo::easeType)
         .Operation("Move", &UIMoveFromTo::Move)
         .Operation("MoveTransform", &UIMoveFromTo::MoveTransform);

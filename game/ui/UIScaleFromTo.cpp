@@ -12,8 +12,8 @@ void UIScaleFromTo::Describe(platform::TypeBuilder<UIScaleFromTo>& type) {
     type.Field("from", &UIScaleFromTo::from)
         .Field("to", &UIScaleFromTo::to)
         .Field("toOriginalSize", &UIScaleFromTo::toOriginalSize)
-        .Field("time", &UIScaleFromTo::time)
-        .Field("delay", &UIScaleFromTo::delay)
+        .Field("time", &UIScaleFromTo::time, 0.0f, 60.0f)
+        .Field("delay", &UIScaleFromTo::delay, 0.0f, 3600.0f)
         .Field("easeType", &UIScaleFromTo::easeType);
 }
 

@@ -12,12 +12,12 @@
 namespace game {
 
 void UIStageProgressBar::Describe(platform::TypeBuilder<UIStageProgressBar>& type) {
-    type.Field("barCount", &UIStageProgressBar::barCount)
+    type.Field("barCount", &UIStageProgressBar::barCount, 0, 1000)
         .Field("barPieceEmpty", &UIStageProgressBar::barPieceEmpty)
         .Field("barPieceFilled", &UIStageProgressBar::barPieceFilled)
-        .Field("horizontalSpace", &UIStageProgressBar::horizontalSpace)
+        .Field("horizontalSpace", &UIStageProgressBar::horizontalSpace, -10000.0f, 10000.0f)
         .Field("barObject", &UIStageProgressBar::barObject)
-        .Field("fillRate", &UIStageProgressBar::fillRate)
+        .Field("fillRate", &UIStageProgressBar::fillRate, 0.0f, 1000.0f)
         .Field("bars", &UIStageProgressBar::bars)
         .Operation("UpdateBar", &UIStageProgressBar::UpdateBar)
         .Operation("IncreaseByOne", &UIStageProgressBar::IncreaseByOne);

@@ -10,7 +10,8 @@
 namespace game {
 
 void UISwipeAnimation::Describe(platform::TypeBuilder<UISwipeAnimation>& type) {
-    type.Field("xAmount", &UISwipeAnimation::xAmount).Field("time", &UISwipeAnimation::time);
+    type.Field("xAmount", &UISwipeAnimation::xAmount, -10000.0f, 10000.0f)
+        .Field("time", &UISwipeAnimation::time, 0.0f, 3600.0f);
 }
 
 void UISwipeAnimation::OnFirstActive() {

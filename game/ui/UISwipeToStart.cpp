@@ -13,8 +13,8 @@
 namespace game {
 
 void UISwipeToStart::Describe(platform::TypeBuilder<UISwipeToStart>& type) {
-    type.Field("distanceToTrigger", &UISwipeToStart::distanceToTrigger)
-        .Field("sensitivity", &UISwipeToStart::sensitivity)
+    type.Field("distanceToTrigger", &UISwipeToStart::distanceToTrigger, 0.0f, 10000.0f)
+        .Field("sensitivity", &UISwipeToStart::sensitivity, -1000.0f, 1000.0f)
         .Operation("ResetTimer", &UISwipeToStart::ResetTimer);
 }
 

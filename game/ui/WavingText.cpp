@@ -9,10 +9,10 @@
 namespace game {
 
 void WavingText::Describe(platform::TypeBuilder<WavingText>& type) {
-    type.Field("period", &WavingText::period)
+    type.Field("period", &WavingText::period, 0.0f, 60.0f)
         .Field("tweenType", &WavingText::tweenType)
-        .Field("beginScale", &WavingText::beginScale)
-        .Field("endScale", &WavingText::endScale);
+        .Field("beginScale", &WavingText::beginScale, 0.0f, 1000.0f)
+        .Field("endScale", &WavingText::endScale, 0.0f, 1000.0f);
 }
 
 void WavingText::OnFirstActive() {

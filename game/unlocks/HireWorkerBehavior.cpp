@@ -18,8 +18,8 @@ void HireWorkerBehavior::SpawnWorker() {
 }
 
 void HireWorkerBehavior::PurchaseCompleted() {
-    Celebrate("Hired a worker!", HapticTypes::MediumImpact, upgradeArea.get());
     store().SetInt(workerID + "_level", 0);
+    Celebrate("Hired a worker!", HapticTypes::MediumImpact, upgradeArea.get());
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/TypeInfo.h"
+#include "platform/store/PersistentStore.h"
 
 namespace game {
 
@@ -33,6 +34,9 @@ void PurchaseOutcome::Celebrate(std::string_view message, std::optional<HapticTy
         pop->SetLocalScale(scale * kPopScale);
         engine().tweens().ScaleTo(*pop, scale, kPopTime).SetEase(platform::Ease::InOutBounce);
     }
+    // A purchase is a milestone: what it stored is synced to the disk now, so a power cut
+    // cannot take back money spent.
+    store().Save();
 }
 
 }  // namespace game

@@ -35,7 +35,8 @@ public:
 protected:
     // The zone off, its collider disabled, `unlocked` on.
     void SwapZone(platform::SceneObject* unlocked);
-    // The message above this component's object, the vibration, the pop of `pop`.
+    // The message above this component's object, the vibration, the pop of `pop`; then the store
+    // is synced to the disk (a durable commit), so an outcome stores what it unlocks before this.
     void Celebrate(std::string_view message, std::optional<HapticTypes> haptic, platform::SceneObject* pop);
 };
 

@@ -17,8 +17,8 @@ void ArmIK::Describe(TypeBuilder<ArmIK>& type) {
         .Field("hand", &ArmIK::hand)
         .Field("target", &ArmIK::target)
         .Field("pole", &ArmIK::pole)
-        .Field("positionWeight", &ArmIK::positionWeight)
-        .Field("rotationWeight", &ArmIK::rotationWeight);
+        .Field("positionWeight", &ArmIK::positionWeight, 0.0f, 1.0f)
+        .Field("rotationWeight", &ArmIK::rotationWeight, 0.0f, 1.0f);
 }
 
 void ArmIK::OnFirstActive() {

@@ -10,9 +10,9 @@
 namespace platform {
 
 void Camera::Describe(TypeBuilder<Camera>& type) {
-    type.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane);
+    type.Field("fieldOfView", &Camera::fieldOfView, 1.0f, 179.0f)
+        .Field("nearClipPlane", &Camera::nearClipPlane, 0.0001f, 100000.0f)
+        .Field("farClipPlane", &Camera::farClipPlane, 0.001f, 1e+07f);
 }
 
 Camera* Camera::Main(const World& world) {

@@ -147,7 +147,8 @@ bool Content::LoadProject(std::vector<ContentError>& errors) {
             const std::string& path = scene.get_ref<const std::string&>();
             std::error_code ignored;
             if (!fs::is_regular_file(root_ / path, ignored)) {
-                fail(field, path + " does not exist");
+                fail(field, path + (fs::is_directory(root_ / path, ignored) ? " is a folder, not a scene file"
+                                                                            : " does not exist"));
                 continue;
             }
             const std::string name = fs::path(path).stem().string();

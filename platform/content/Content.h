@@ -80,6 +80,14 @@ private:
 
 class Content {
 public:
+    // Templates and data assets loaded inside one another (a template placing the next, a field
+    // naming an asset that names a template ...) go this many files deep at most: a chain of
+    // thousands would overflow the stack and take quadratic time to check.
+    static constexpr std::size_t kMaxLoadDepth = 16;
+    // Objects one load may make, the checks of its templates included: templates that place two
+    // copies of the next would otherwise double the count at every level.
+    static constexpr std::size_t kMaxObjects = 20000;
+
     Content(std::filesystem::path root, const ContentTypes& types);
     ~Content();
     Content(const Content&) = delete;

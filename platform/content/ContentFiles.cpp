@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <set>
+#include <system_error>
+
+#include "platform/core/StrictJson.h"
 
 namespace platform::content_files {
-namespace {
-struct TooDeep {};
-struct DuplicateKey {
-    std::string key;
-};
-}  // namespace
 
 std::string Quote(const json& value) {
     constexpr std::size_t kMax = 48;
@@ -42,6 +38,11 @@ std::string JoinNames(const std::vector<std::string>& names, std::string_view se
 bool IsContentName(std::string_view name) {
     if (name.empty() || name.find('\\') != std::string_view::npos)
         return false;
+    // A NUL would end the file name early (and open another file); control characters have no
+    // place in a name either.
+    if (std::any_of(name.begin(), name.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+        return false;
     std::size_t start = 0;
     while (start <= name.size()) {
         const std::size_t slash = std::min(name.find('/', start), name.size());
@@ -59,53 +60,22 @@ std::string DefaultRootName(std::string_view templateName) {
 
 std::optional<json> ParseFile(const std::filesystem::path& root, const std::string& file,
                               std::vector<ContentError>& errors) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(root / file, ec)) {
+        errors.push_back({file, "", "", "is a folder, not a content file"});
+        return std::nullopt;
+    }
     std::ifstream in(root / file, std::ios::binary);
     if (!in) {
         errors.push_back({file, "", "", "cannot be read (is the file missing?)"});
         return std::nullopt;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::set<std::string, std::less<>>> keys;  // of each object being parsed
-    auto callback = [&keys](int depth, json::parse_event_t event, json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start:
-                if (depth >= kMaxDepth)
-                    throw TooDeep{};
-                keys.emplace_back();
-                break;
-            case json::parse_event_t::array_start:
-                if (depth >= kMaxDepth)
-                    throw TooDeep{};
-                break;
-            case json::parse_event_t::key:
-                // The parser would keep only the last of two equal keys, silently.
-                if (!keys.back().insert(parsed.get<std::string>()).second)
-                    throw DuplicateKey{parsed.get<std::string>()};
-                break;
-            case json::parse_event_t::object_end:
-                keys.pop_back();
-                break;
-            default:
-                break;
-        }
-        return true;
-    };
     std::string problem;
-    try {
-        return json::parse(text, callback, /*allow_exceptions=*/true, /*ignore_comments=*/false);
-    } catch (const TooDeep&) {
-        problem = "is nested deeper than " + std::to_string(kMaxDepth) + " levels";
-    } catch (const DuplicateKey& duplicate) {
-        problem = "has the key " + Quoted(duplicate.key) + " twice in one object";
-    } catch (const json::exception& e) {
-        problem = e.what();
-        // "[json.exception.parse_error.101] parse error at line 3, ..." without the bracket.
-        if (const std::size_t close = problem.find("] ");
-            !problem.empty() && problem[0] == '[' && close != std::string::npos)
-            problem.erase(0, close + 2);
-    }
-    errors.push_back({file, "", "", problem});
-    return std::nullopt;
+    std::optional<json> document = ParseStrictJson(text, &problem);
+    if (!document)
+        errors.push_back({file, "", "", problem});
+    return document;
 }
 
 bool Contains(const std::vector<std::string>& names, std::string_view name) {

@@ -11,16 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/Content.h"
+#include "platform/core/StrictJson.h"
 
 namespace platform::content_files {
 
 using nlohmann::json;
 
-// Deeper content is certainly a mistake, and a later recursive walk must not overflow the stack.
-inline constexpr int kMaxDepth = 64;
-
 // Reads and parses one content file; on failure adds a file-level error. Rejects nesting deeper
-// than kMaxDepth and a key written twice in one object.
+// than kMaxJsonDepth and a key written twice in one object.
 std::optional<json> ParseFile(const std::filesystem::path& root, const std::string& file,
                               std::vector<ContentError>& errors);
 // A value as it appears in the file, cut short when long.
@@ -28,7 +26,8 @@ std::string Quote(const json& value);
 std::string Quoted(std::string_view text);
 std::string JoinPath(const std::string& parent, const std::string& name);
 std::string JoinNames(const std::vector<std::string>& names, std::string_view separator);
-// A name that stays inside its folder: "levels/Level1", never "../x", "/x" or "a//b".
+// A name that stays inside its folder: "levels/Level1", never "../x", "/x", "a//b" nor one
+// holding a NUL or another control character.
 bool IsContentName(std::string_view name);
 // A template's root object is named after the template's file unless the file names it.
 std::string DefaultRootName(std::string_view templateName);

@@ -11,7 +11,6 @@
 
 #include "platform/content/ListItems.h"
 #include "platform/content/Template.h"
-#include "platform/core/Assert.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/scene/World.h"
@@ -166,6 +165,8 @@ SceneObject* Content::Loader::BuildObject(const json& entry, SceneObject* parent
                                           Staged& out) {
     const std::string name = ReadName(entry, defaultName, file, parentPath);
     const std::string path = JoinPath(parentPath, name);
+    if (!CountObject({file, path, parent ? "children" : "objects", ""}))
+        return nullptr;
     for (const auto& [key, value] : entry.items()) {
         if (!Contains(ObjectKeys(), key))
             Error({file, path, key, ""}, "unknown key (an object has " + JoinNames(ObjectKeys(), ", ") + ")");
@@ -194,9 +195,13 @@ SceneObject* Content::Loader::BuildInstance(const json& entry, SceneObject* pare
                                             const std::string& file, Staged& out) {
     const json& nameValue = entry.at("template");
     const std::string templateName = nameValue.is_string() ? nameValue.get<std::string>() : std::string();
+    // A name that is no template's (a NUL in it, say) must not reach the object's name either.
+    const bool named = IsContentName(templateName);
     const std::string name =
-        ReadName(entry, templateName.empty() ? "Object" : DefaultRootName(templateName), file, parentPath);
+        ReadName(entry, named ? DefaultRootName(templateName) : "Object", file, parentPath);
     const std::string path = JoinPath(parentPath, name);
+    if (saidTooMany_)
+        return nullptr;
     for (const auto& [key, value] : entry.items()) {
         if (!Contains(InstanceKeys(), key))
             Error({file, path, key, ""},
@@ -215,11 +220,14 @@ SceneObject* Content::Loader::BuildInstance(const json& entry, SceneObject* pare
         Scope inner;
         inner.isTemplate = true;
         root = BuildEntry(what->object_, parent, "", inner, what->file_, DefaultRootName(what->name_), out);
-        PC_ASSERT(root != nullptr, "A checked template has a root object.");
+        if (root == nullptr)
+            return nullptr;  // the load made too many objects (a checked template has a root)
         inner.roots.push_back(root);
         Resolve(inner);
     } else {
         // Stands in for the copy, so that the overrides are still checked; the load fails anyway.
+        if (!CountObject(site))
+            return nullptr;
         std::unique_ptr<SceneObject> owned = world_.CreateStaged(name);
         root = owned.get();
         if (parent)
@@ -462,7 +470,7 @@ TemplateRef Content::Loader::LoadTemplate(std::string_view name, const ContentEr
         Error(site, "template " + Quoted(name) + " contains itself: " + JoinNames(chain, " > "));
         return nullptr;
     }
-    if (!Loadable("template", name, file, failedTemplates_, site, from))
+    if (!Loadable("template", name, file, failedTemplates_, site, from) || !WithinLoadDepth(name, site))
         return nullptr;
 
     const std::size_t errorsBefore = errors_.size();
@@ -485,6 +493,31 @@ TemplateRef Content::Loader::LoadTemplate(std::string_view name, const ContentEr
     }
     Failed("template", name, file, failedTemplates_, mark, site, from);
     return nullptr;
+}
+
+bool Content::Loader::CountObject(const ContentError& site) {
+    if (objectsMade_ < kMaxObjects) {
+        ++objectsMade_;
+        return true;
+    }
+    if (!saidTooMany_) {
+        saidTooMany_ = true;
+        Error(site, "the load makes more than " + std::to_string(kMaxObjects) +
+                        " objects (do templates place several copies of templates that do the same?)");
+    }
+    return false;
+}
+
+bool Content::Loader::WithinLoadDepth(std::string_view name, const ContentError& site) {
+    if (loadingTemplates_.size() + loadingAssets_.size() < kMaxLoadDepth)
+        return true;
+    std::vector<std::string> chain;
+    for (const auto& [loading, what] : loadingTemplates_)
+        chain.push_back(loading);
+    chain.emplace_back(name);
+    Error(site, "templates and data assets are loaded inside one another more than " +
+                    std::to_string(kMaxLoadDepth) + " files deep (" + JoinNames(chain, " > ") + ")");
+    return false;
 }
 
 bool Content::Loader::Loadable(std::string_view kind, std::string_view name, const std::string& file,
@@ -533,7 +566,7 @@ const DataAsset* Content::Loader::LoadAsset(std::string_view name, const TypeInf
     }
     if (const auto loading = loadingAssets_.find(name); loading != loadingAssets_.end())
         return ofType(loading->second.first, loading->second.second);
-    if (!Loadable("data asset", name, file, failedAssets_, site, from))
+    if (!Loadable("data asset", name, file, failedAssets_, site, from) || !WithinLoadDepth(name, site))
         return nullptr;
 
     const std::size_t errorsBefore = errors_.size();

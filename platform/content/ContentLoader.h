@@ -90,9 +90,16 @@ private:
                 std::set<std::string, std::less<>>& failed, std::size_t mark, const ContentError& site,
                 const ContentError* from);
 
+    // Counts an object about to be made; false once the load has made kMaxObjects (said once).
+    bool CountObject(const ContentError& site);
+    // Whether one more template or asset may be loaded inside those loading now; else says so.
+    bool WithinLoadDepth(std::string_view name, const ContentError& site);
+
     Content& content_;
     World& world_;
     std::vector<ContentError>& errors_;
+    std::size_t objectsMade_ = 0;
+    bool saidTooMany_ = false;
     // Templates whose check is under way, outermost first: a field may refer to one of them,
     // an entry may not contain one.
     std::vector<std::pair<std::string, std::shared_ptr<Template>>> loadingTemplates_;

@@ -171,10 +171,10 @@ bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
     });
 }
 
-void AssertFailed(std::string_view condition, std::string_view howToFix, std::source_location where) {
-    std::fprintf(stderr, "%s:%u: engine misuse: %.*s\n  (failed: %.*s)\n", where.file_name(),
-                 static_cast<unsigned>(where.line()), static_cast<int>(howToFix.size()), howToFix.data(),
-                 static_cast<int>(condition.size()), condition.data());
+void AssertFailed(std::string_view condition, std::string_view howToFix, const char* file, unsigned line) {
+    std::fprintf(stderr, "%s:%u: engine misuse: %.*s\n  (failed: %.*s)\n", file, line,
+                 static_cast<int>(howToFix.size()), howToFix.data(), static_cast<int>(condition.size()),
+                 condition.data());
     std::fflush(stderr);
     std::abort();
 }

@@ -15,7 +15,7 @@ void Audio::Play(const std::string& sourceName, const AudioClip& clip, float vol
 }
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
-    type.Field("volume", &AudioSource::volume)
+    type.Field("volume", &AudioSource::volume, 0.0f, 1.0f)
         .Field("clip", &AudioSource::clip)
         .Field("playOnEnable", &AudioSource::playOnEnable)
         .Operation("Play", &AudioSource::Play);

@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -11,12 +12,20 @@ namespace platform {
 void Input::BeginFrame() {
     pressed_.clear();
     released_.clear();
-    std::erase_if(touches_, [](const Touch& t) {
+    auto gone = [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
-    for (Touch& touch : touches_) {
+    };
+    for (const Touch& touch : touches_) {
+        if (gone(touch))
+            byId_.erase(touch.id);
+    }
+    std::erase_if(touches_, gone);
+    // The ids left keep their entries (so a steady frame allocates nothing); only places move.
+    for (std::size_t i = 0; i < touches_.size(); ++i) {
+        Touch& touch = touches_[i];
         touch.phase = TouchPhase::Stationary;
         touch.deltaPosition = glm::vec2(0.0f);
+        byId_.find(touch.id)->second = i;
     }
 }
 
@@ -33,6 +42,16 @@ void Input::ReleaseKey(const std::string& key) {
 namespace {
 
 glm::vec2 AtMostOne(glm::vec2 direction) {
+    if (std::isnan(direction.x) || std::isnan(direction.y))
+        return glm::vec2(0.0f);
+    // Brought to the unit square first: the length of a huge push would overflow to infinity and
+    // read as no push at all.
+    const float largest = std::max(std::abs(direction.x), std::abs(direction.y));
+    if (largest > 1.0f)
+        direction = std::isinf(largest)
+                        ? glm::vec2(std::isinf(direction.x) ? std::copysign(1.0f, direction.x) : 0.0f,
+                                    std::isinf(direction.y) ? std::copysign(1.0f, direction.y) : 0.0f)
+                        : direction / largest;
     const float length = glm::length(direction);
     return length > 1.0f ? direction / length : direction;
 }
@@ -60,8 +79,8 @@ glm::vec2 Input::joystickDirection() const {
 }
 
 Touch* Input::Find(int id) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
-    return it == touches_.end() ? nullptr : &*it;
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : &touches_[it->second];
 }
 
 void Input::TouchDown(int id, glm::vec2 position) {
@@ -70,6 +89,7 @@ void Input::TouchDown(int id, glm::vec2 position) {
         existing->position = position;
         return;
     }
+    byId_[id] = touches_.size();
     touches_.push_back({id, TouchPhase::Began, position, glm::vec2(0.0f)});
 }
 

@@ -4,6 +4,7 @@
 // Touch positions are in pixels with y growing upwards from the bottom edge.
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -53,6 +54,8 @@ private:
     Touch* Find(int id);
 
     std::vector<Touch> touches_;
+    std::unordered_map<int, std::size_t>
+        byId_;  // a touch's place in touches_, so look-ups cost the same for any count
     std::unordered_set<std::string> held_;
     std::unordered_set<std::string> pressed_;
     std::unordered_set<std::string> released_;

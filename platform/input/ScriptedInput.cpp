@@ -5,9 +5,12 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <sstream>
+#include <system_error>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/core/StrictJson.h"
 
 #include "platform/input/Input.h"
 
@@ -22,6 +25,16 @@ std::string Describe(const json& value) {
     if (text.size() > 40)
         text = text.substr(0, 37) + "...";
     return std::string(value.type_name()) + " " + text;
+}
+
+// The names the window's devices give keys: SDL's names of the keys' places, and single
+// characters for the printable keys.
+bool IsKeyName(const std::string& name) {
+    const SDL_Scancode place = SDL_GetScancodeFromName(name.c_str());
+    if (place != SDL_SCANCODE_UNKNOWN && name == SDL_GetScancodeName(place))
+        return true;
+    const SDL_Keycode symbol = SDL_GetKeyFromName(name.c_str());
+    return symbol != SDLK_UNKNOWN && name == SDL_GetKeyName(symbol);
 }
 
 // Checks one event; the first problem found is kept as "field: message".
@@ -152,6 +165,11 @@ private:
         const json& key = event_["key"];
         if (!key.is_string() || key.get<std::string>().empty())
             return Fail("key", "expected a key name such as \"Space\", got " + Describe(key));
+        // A typo ("Spcae") would press a key nothing listens for.
+        if (!IsKeyName(key.get<std::string>()))
+            return Fail("key", "no key is named " + Describe(key) +
+                                   " (names as the keyboard gives them: \"Space\", \"A\", \"Left\", "
+                                   "\"Return\", \"Escape\", \"Left Shift\", \"F1\", ...)");
         if (!event_.contains("down"))
             return Fail("down", "missing (true to press the key, false to release it)");
         const json& down = event_["down"];
@@ -168,20 +186,29 @@ private:
 }  // namespace
 
 std::optional<ScriptedInput> ScriptedInput::Load(const std::filesystem::path& file, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<ScriptedInput> {
+        if (error)
+            *error = "cannot read the input file " + file.string() + ": " + why;
+        return std::nullopt;
+    };
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::is_directory(status))
+        return fail("it is a folder; give the path of a JSON file");
+    // A device or a pipe (/dev/zero, /dev/urandom) would be read until memory runs out.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return fail("it is not a regular file");
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error)
-            *error = "cannot read the input file " + file.string() + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        if (error)
-            *error = "cannot read the input file " + file.string();
-        return std::nullopt;
-    }
-    return Parse(text.str(), file.string(), error);
+    if (!in)
+        return fail(std::strerror(errno));
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad())
+        return fail("a read error");
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes)
+        return fail("it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+    return Parse(text, file.string(), error);
 }
 
 std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::string& source,
@@ -191,17 +218,12 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
             *error = source + ": " + message;
         return std::nullopt;
     };
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " tag; keep line and column.
-        std::string what = e.what();
-        const std::size_t tag = what.find("] ");
-        if (what.starts_with("[json.exception") && tag != std::string::npos)
-            what = what.substr(tag + 2);
-        return fail("not valid JSON: " + what);
-    }
+    std::string problem;
+    bool malformed = false;
+    std::optional<json> parsed = ParseStrictJson(text, &problem, &malformed);
+    if (!parsed)
+        return fail(malformed ? "not valid JSON: " + problem : "the file " + problem);
+    const json& document = *parsed;
     if (!document.is_array())
         return fail("expected an array of events [{\"frame\": N, ...}, ...], got " + Describe(document));
 

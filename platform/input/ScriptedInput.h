@@ -15,8 +15,10 @@
 // "frame" counts from 0 at the run's first frame; an event is applied at the start of its frame,
 // right after the input's BeginFrame. Each event has exactly one of "joystick" (held until the
 // next joystick event), "touch" (id defaults to 0; x and y in pixels, y up from the bottom edge)
-// or "key" with "down". Events of one frame apply in file order. Unknown fields are errors, so
-// a typo cannot silently do nothing.
+// or "key" with "down". Events of one frame apply in file order. Unknown fields, a key written
+// twice in one object and key names the devices never give are errors, so a typo cannot
+// silently do nothing. The file must be a regular file of at most kMaxFileBytes, nested no
+// deeper than content may be.
 
 #include <cstdint>
 #include <filesystem>
@@ -56,6 +58,9 @@ struct ScriptedEvent {
 
 class ScriptedInput {
 public:
+    // A longer file is certainly not a script someone wrote; it is refused before it is read.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
     // Reads and checks the whole file. On any problem returns nullopt and `error` names the
     // file, the event index and the field.
     static std::optional<ScriptedInput> Load(const std::filesystem::path& file, std::string* error);

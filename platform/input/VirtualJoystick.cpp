@@ -23,9 +23,9 @@ bool IsOver(TouchPhase phase) {
 }  // namespace
 
 void VirtualJoystick::Describe(TypeBuilder<VirtualJoystick>& type) {
-    type.Field("handleRange", &VirtualJoystick::handleRange)
-        .Field("deadZone", &VirtualJoystick::deadZone)
-        .Field("radiusShare", &VirtualJoystick::radiusShare);
+    type.Field("handleRange", &VirtualJoystick::handleRange, 0.0f, 10000.0f)
+        .Field("deadZone", &VirtualJoystick::deadZone, 0.0f, 1.0f)
+        .Field("radiusShare", &VirtualJoystick::radiusShare, 0.0f, 1.0f);
 }
 
 float VirtualJoystick::radiusPixels() const {

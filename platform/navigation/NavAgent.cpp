@@ -53,12 +53,12 @@ float BrakingSpeed(float left, float acceleration, float step) {
 }  // namespace
 
 void NavAgent::Describe(TypeBuilder<NavAgent>& type) {
-    type.Field("speed", &NavAgent::speed)
-        .Field("acceleration", &NavAgent::acceleration)
-        .Field("angularSpeed", &NavAgent::angularSpeed)
-        .Field("stoppingDistance", &NavAgent::stoppingDistance)
-        .Field("radius", &NavAgent::radius)
-        .Field("height", &NavAgent::height)
+    type.Field("speed", &NavAgent::speed, 0.0f, 1000.0f)
+        .Field("acceleration", &NavAgent::acceleration, 0.0f, 10000.0f)
+        .Field("angularSpeed", &NavAgent::angularSpeed, 0.0f, 100000.0f)
+        .Field("stoppingDistance", &NavAgent::stoppingDistance, 0.0f, 10000.0f)
+        .Field("radius", &NavAgent::radius, 0.0f, 1000.0f)
+        .Field("height", &NavAgent::height, 0.0f, 1000.0f)
         .Field("updatePosition", &NavAgent::updatePosition)
         .Field("updateRotation", &NavAgent::updateRotation);
 }

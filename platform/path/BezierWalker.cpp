@@ -12,7 +12,7 @@ namespace platform {
 
 void BezierWalker::Describe(TypeBuilder<BezierWalker>& type) {
     type.Field("points", &BezierWalker::points)
-        .Field("speed", &BezierWalker::speed)
+        .Field("speed", &BezierWalker::speed, 0.0f, 1000.0f)
         .Field("lookAt", &BezierWalker::lookAt)
         .Field("travelMode", &BezierWalker::travelMode);
 }

@@ -19,7 +19,7 @@ namespace platform {
 void Collider::Describe(TypeBuilder<Collider>& type) {
     type.Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center)
-        .Field("friction", &Collider::friction);
+        .Field("friction", &Collider::friction, 0.0f, 1000.0f);
 }
 
 RigidBody* Collider::attachedRigidBody() const {
@@ -82,7 +82,7 @@ Collider::Bounds BoxCollider::WorldBounds() const {
 }
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
-    type.Inherit<Collider>().Field("radius", &SphereCollider::radius);
+    type.Inherit<Collider>().Field("radius", &SphereCollider::radius, 0.0f, 10000.0f);
 }
 
 Collider::Bounds SphereCollider::WorldBounds() const {
@@ -91,9 +91,9 @@ Collider::Bounds SphereCollider::WorldBounds() const {
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
     type.Inherit<Collider>()
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+        .Field("radius", &CapsuleCollider::radius, 0.0f, 10000.0f)
+        .Field("height", &CapsuleCollider::height, 0.0f, 10000.0f)
+        .Field("direction", &CapsuleCollider::direction, 0, 2);
 }
 
 Collider::Bounds CapsuleCollider::WorldBounds() const {

@@ -8,13 +8,13 @@
 namespace platform {
 
 void RigidBody::Describe(TypeBuilder<RigidBody>& type) {
-    type.Field("mass", &RigidBody::mass)
+    type.Field("mass", &RigidBody::mass, 0.0f, 1000000.0f)
         .Field("isKinematic", &RigidBody::isKinematic)
         .Field("useGravity", &RigidBody::useGravity)
         .Field("freezeRotationX", &RigidBody::freezeRotationX)
         .Field("freezeRotationY", &RigidBody::freezeRotationY)
         .Field("freezeRotationZ", &RigidBody::freezeRotationZ)
-        .Field("drag", &RigidBody::drag);
+        .Field("drag", &RigidBody::drag, 0.0f, 10000.0f);
 }
 
 glm::vec3 RigidBody::velocity() const {

@@ -18,20 +18,20 @@ constexpr glm::vec3 kGravity{0.0f, -9.81f, 0.0f};
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
     type.Inherit<Renderer>()
-        .Field("duration", &ParticleSystem::duration)
+        .Field("duration", &ParticleSystem::duration, 0.0f, 3600.0f)
         .Field("looping", &ParticleSystem::looping)
         .Field("playOnAwake", &ParticleSystem::playOnAwake)
         .Field("startColor", &ParticleSystem::startColor)
-        .Field("startLifetime", &ParticleSystem::startLifetime)
-        .Field("startSpeed", &ParticleSystem::startSpeed)
-        .Field("startSize", &ParticleSystem::startSize)
-        .Field("gravityModifier", &ParticleSystem::gravityModifier)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
-        .Field("rateOverTime", &ParticleSystem::rateOverTime)
-        .Field("burstCount", &ParticleSystem::burstCount)
+        .Field("startLifetime", &ParticleSystem::startLifetime, 0.0f, 3600.0f)
+        .Field("startSpeed", &ParticleSystem::startSpeed, -10000.0f, 10000.0f)
+        .Field("startSize", &ParticleSystem::startSize, 0.0f, 10000.0f)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier, -1000.0f, 1000.0f)
+        .Field("maxParticles", &ParticleSystem::maxParticles, 0, 10000)
+        .Field("rateOverTime", &ParticleSystem::rateOverTime, 0.0f, 10000.0f)
+        .Field("burstCount", &ParticleSystem::burstCount, 0, 10000)
         .Field("shape", &ParticleSystem::shape)
-        .Field("shapeAngle", &ParticleSystem::shapeAngle)
-        .Field("shapeRadius", &ParticleSystem::shapeRadius);
+        .Field("shapeAngle", &ParticleSystem::shapeAngle, 0.0f, 360.0f)
+        .Field("shapeRadius", &ParticleSystem::shapeRadius, 0.0f, 10000.0f);
 }
 
 void ParticleSystem::OnEnabled() {
@@ -94,6 +94,8 @@ void ParticleSystem::Simulate(float dt) {
             const float cycle = std::max(duration, 1e-4f);
             const float span = std::min(left, cycle - time_);
             emitCarry_ += rateOverTime * std::max(span, 0.0f);
+            // No more than the capacity can be due at once, and the float must fit an int.
+            emitCarry_ = std::min(emitCarry_, static_cast<float>(std::max(maxParticles, 0)) + 1.0f);
             const int count = static_cast<int>(std::floor(emitCarry_));
             emitCarry_ -= static_cast<float>(count);
             Emit(count);

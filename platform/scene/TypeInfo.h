@@ -13,18 +13,40 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/content/DataAsset.h"
 #include "platform/content/FieldReaders.h"
+#include "platform/core/Assert.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldValues.h"
 
 namespace platform {
+
+namespace detail {
+template <class M>
+concept Number = std::is_arithmetic_v<M> && !std::is_same_v<M, bool>;
+template <class M>
+struct NumberOfT {
+    using type = M;
+};
+template <class E>
+struct NumberOfT<std::vector<E>> {
+    using type = E;
+};
+// The number type of a number field or of a list of numbers.
+template <class M>
+using NumberOf = typename NumberOfT<M>::type;
+template <class M>
+concept NumberOrNumbers = Number<NumberOf<M>>;
+}  // namespace detail
 
 // `target` below is always the object as a Component* or DataAsset* (converted to void*),
 // never a pointer to the most-derived class.
@@ -32,12 +54,19 @@ struct FieldInfo {
     std::string name;
     std::string typeName;  // for messages and the inspector: "float", "list of Wall", ...
     std::function<bool(void* target, const nlohmann::json& value, ContentContext& context)> read;
-    // The live value, and writing one (see FieldValues.h); `set` is empty for a read-only kind.
+    // The values content may give a number field (or each number of a list), when limited.
+    std::optional<std::pair<double, double>> range;
+    // The live value, and writing one (see FieldValues.h); `set` is empty for a read-only kind
+    // and refuses a number outside the range.
     FieldKind kind = FieldKind::ReadOnly;
     std::vector<std::string> enumNames;  // an enum's names, in their table's order
     std::function<FieldValue(const void* target)> get;
     std::function<bool(void* target, const FieldValue& value)> set;
 };
+
+// Whether `value` lies in [min, max]; otherwise says so through the context. Numbers that came
+// from outside are bounded where they are read, before any arithmetic or allocation sees them.
+bool CheckFieldRange(double value, double min, double max, ContentContext& context);
 
 struct OperationInfo {
     std::string name;
@@ -82,25 +111,59 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    // A number field (or a list of numbers) with the values it may take, inclusive: counts,
+    // sizes, rates and times that content sets get a range, so that a value far outside any
+    // design (a capacity of two billion, a rate of 1e30) is an error at load, not a fault later.
     template <class M>
-    TypeBuilder& Field(std::string_view name, M T::*member) {
-        constexpr FieldKind kind = field_values::KindOf<M>();
-        FieldInfo field{std::string(name),
-                        FieldTypeName<M>(),
-                        [member](void* target, const nlohmann::json& value, ContentContext& context) {
-                            return ReadField(Cast(target)->*member, value, context);
-                        },
-                        kind,
-                        field_values::EnumNamesOf<M>(),
-                        [member](const void* target) {
-                            return field_values::Get(Cast(const_cast<void*>(target))->*member);
-                        },
-                        nullptr};
-        if constexpr (kind != FieldKind::ReadOnly) {
-            field.set = [member](void* target, const FieldValue& value) {
+    requires detail::NumberOrNumbers<M> TypeBuilder& Field(std::string_view name, M T::*member,
+                                                           detail::NumberOf<M> min, detail::NumberOf<M> max) {
+        PC_ASSERT(min <= max, "give TypeBuilder::Field's range as min, max with min <= max");
+        const double low = static_cast<double>(min);
+        const double high = static_cast<double>(max);
+        FieldInfo field;
+        field.name = std::string(name);
+        field.typeName = FieldTypeName<M>();
+        field.range = std::pair{low, high};
+        field.read = [member, low, high](void* target, const nlohmann::json& value, ContentContext& context) {
+            M read{};
+            if (!ReadField(read, value, context))
+                return false;
+            if constexpr (std::is_arithmetic_v<M>) {
+                if (!CheckFieldRange(static_cast<double>(read), low, high, context))
+                    return false;
+            } else {
+                for (const auto& number : read) {
+                    if (!CheckFieldRange(static_cast<double>(number), low, high, context))
+                        return false;
+                }
+            }
+            Cast(target)->*member = std::move(read);
+            return true;
+        };
+        info_.fields_.push_back(std::move(field));
+        AddLiveValue(info_.fields_.back(), member);
+        if constexpr (std::is_arithmetic_v<M>) {
+            info_.fields_.back().set = [member, low, high](void* target, const FieldValue& value) {
+                const double* number = std::get_if<double>(&value);
+                const std::int64_t* whole = std::get_if<std::int64_t>(&value);
+                const double given = number ? *number : whole ? static_cast<double>(*whole) : low;
+                if (given < low || given > high)
+                    return false;
                 return field_values::Set(Cast(target)->*member, value);
             };
         }
+        return *this;
+    }
+
+    template <class M>
+    TypeBuilder& Field(std::string_view name, M T::*member) {
+        FieldInfo field;
+        field.name = std::string(name);
+        field.typeName = FieldTypeName<M>();
+        field.read = [member](void* target, const nlohmann::json& value, ContentContext& context) {
+            return ReadField(Cast(target)->*member, value, context);
+        };
+        AddLiveValue(field, member);
         info_.fields_.push_back(std::move(field));
         return *this;
     }
@@ -148,6 +211,22 @@ public:
     static void SetUp(TypeInfo& info);
 
 private:
+    // What tools read and write of a field: its kind, an enum's names, get and set.
+    template <class M>
+    static void AddLiveValue(FieldInfo& field, M T::*member) {
+        constexpr FieldKind kind = field_values::KindOf<M>();
+        field.kind = kind;
+        field.enumNames = field_values::EnumNamesOf<M>();
+        field.get = [member](const void* target) {
+            return field_values::Get(Cast(const_cast<void*>(target))->*member);
+        };
+        if constexpr (kind != FieldKind::ReadOnly) {
+            field.set = [member](void* target, const FieldValue& value) {
+                return field_values::Set(Cast(target)->*member, value);
+            };
+        }
+    }
+
     static T* Cast(void* target) {
         if constexpr (std::is_base_of_v<Component, T>) {
             return static_cast<T*>(static_cast<Component*>(target));

@@ -2,8 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -24,8 +30,14 @@ constexpr const char* kCreateStore =
     "CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value ANY NOT NULL, "
     "CHECK((kind = 'int' AND typeof(value) = 'integer') OR (kind = 'float' AND typeof(value) = 'real') OR "
     "(kind = 'text' AND typeof(value) = 'text'))) STRICT, WITHOUT ROWID";
-// A commit waits this long for a lock held by another connection before it counts as a fault.
-constexpr int kBusyTimeoutMs = 100;
+// What integrity_check says of a row that breaks the table's CHECK.
+constexpr const char* kRowCheckFailed = "CHECK constraint failed in store";
+// Rows that cannot be read are moved here, with the reason, so they can still be recovered by hand.
+constexpr const char* kCreateAside =
+    "CREATE TABLE IF NOT EXISTS aside(key, kind, value, reason TEXT, set_aside_at TEXT)";
+// A per-frame commit never waits for a lock held by another program (the frame would stall; the
+// changes stay pending for the next frame); a durable commit waits this long.
+constexpr int kDurableBusyTimeoutMs = 1000;
 // Companion files SQLite keeps next to the database; they belong to it and move with it.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
@@ -35,9 +47,27 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::s
     return result;
 }
 
+// Whether a failure comes from the file's bytes (move it aside) rather than from the machine:
+// a lock, memory, the disk or permissions, which a later run may not meet again.
 bool IsUnreadable(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_FULL:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+        case SQLITE_NOLFS:
+            return false;
+        default:
+            // Corrupt, not a database, or a header SQLite cannot use ("unsupported file format",
+            // a write version that makes it read-only): the folder's and the file's permissions
+            // were checked before SQLite opened it.
+            return true;
+    }
 }
 
 class Statement {
@@ -145,9 +175,16 @@ Attempt Failed(sqlite3* db, int rc, const std::string& doing) {
 // file that fails here must keep its original bytes for the backup.
 Attempt Validate(sqlite3* db, bool* empty) {
     std::vector<std::string> problems;
-    int rc = Exec(db, "PRAGMA quick_check", &problems);
+    // The full check, not the quick one: that misses keys out of order, and a store read with
+    // them would lose every later write of such a key (found by fuzzing). A save is a few pages.
+    int rc = Exec(db, "PRAGMA integrity_check", &problems);
     if (rc != SQLITE_OK)
         return Failed(db, rc, "checking the file");
+    // A row whose value does not match its kind (edited by hand) costs only that row: Load sets
+    // it aside. Everything else the check finds means the file itself is damaged.
+    std::erase(problems, std::string(kRowCheckFailed));
+    if (problems.empty())
+        problems.push_back("ok");
     if (problems.size() != 1 || problems.front() != "ok") {
         return {Outcome::Unreadable,
                 "it is damaged (" + (problems.empty() ? "no result" : problems.front()) + ")"};
@@ -194,7 +231,27 @@ Attempt Initialise(sqlite3* db) {
     return {Outcome::Ready, {}};
 }
 
-Attempt Load(sqlite3* db, std::map<std::string, PersistentStore::Value>* values) {
+struct BadRow {
+    std::string key;
+    std::string reason;
+};
+
+std::string KindOfValue(int type) {
+    switch (type) {
+        case SQLITE_INTEGER:
+            return "a whole number";
+        case SQLITE_FLOAT:
+            return "a number";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "bytes";
+        default:
+            return "nothing";
+    }
+}
+
+Attempt Load(sqlite3* db, std::map<std::string, PersistentStore::Value>* values, std::vector<BadRow>* bad) {
     Statement select;
     int rc = select.Prepare(db, "SELECT key, kind, value FROM store");
     if (rc != SQLITE_OK)
@@ -212,12 +269,49 @@ Attempt Load(sqlite3* db, std::map<std::string, PersistentStore::Value>* values)
         } else if (kind == "text" && type == SQLITE_TEXT) {
             (*values)[key] = ColumnText(row, 2);
         } else {
-            return {Outcome::Unreadable,
-                    "the value of \"" + key + "\" does not match its kind '" + kind + "'"};
+            bad->push_back({key, "its value is " + KindOfValue(type) + " but its kind says '" + kind + "'"});
         }
     }
     if (rc != SQLITE_DONE)
         return Failed(db, rc, "reading the values");
+    return {Outcome::Ready, {}};
+}
+
+// Moves unreadable rows into the aside table in one transaction, so a kill keeps them in one place
+// or the other.
+Attempt SetAside(sqlite3* db, const std::vector<BadRow>& bad) {
+    if (bad.empty())
+        return {Outcome::Ready, {}};
+    int rc = Exec(db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK)
+        rc = Exec(db, kCreateAside);
+    Statement copy, erase;
+    if (rc == SQLITE_OK)
+        rc = copy.Prepare(db,
+                          "INSERT INTO aside SELECT key, kind, value, ?2, datetime('now') FROM store "
+                          "WHERE key = ?1");
+    if (rc == SQLITE_OK)
+        rc = erase.Prepare(db, "DELETE FROM store WHERE key = ?1");
+    for (std::size_t i = 0; rc == SQLITE_OK && i < bad.size(); ++i) {
+        copy.BindText(1, bad[i].key);
+        copy.BindText(2, bad[i].reason);
+        erase.BindText(1, bad[i].key);
+        rc = copy.Run();
+        if (rc == SQLITE_DONE)
+            rc = erase.Run();
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    copy.Finalize();
+    erase.Finalize();
+    if (rc == SQLITE_OK)
+        rc = Exec(db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        Attempt failed = Failed(db, rc, "setting unreadable values aside");
+        if (sqlite3_get_autocommit(db) == 0)
+            Exec(db, "ROLLBACK");
+        return failed;
+    }
     return {Outcome::Ready, {}};
 }
 
@@ -234,7 +328,7 @@ Attempt TryOpen(const std::filesystem::path& file, std::unique_ptr<sqlite3, int 
     // Until the file is known to be ours, closing must not checkpoint a WAL into it.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), kDurableBusyTimeoutMs);
 
     bool empty = false;
     Attempt result = Validate(db.get(), &empty);
@@ -257,8 +351,25 @@ Attempt TryOpen(const std::filesystem::path& file, std::unique_ptr<sqlite3, int 
             return result;
     }
     if (sqlite3_db_readonly(db.get(), "main") == 1)
-        return {Outcome::Fault, "it is read-only"};
-    result = Load(db.get(), values);
+        return {Outcome::Unreadable, "its header makes it read-only"};
+    // A lock held by another program would stall every commit and lose changes at exit.
+    if ((rc = Exec(db.get(), "BEGIN IMMEDIATE")) != SQLITE_OK) {
+        if ((rc & 0xff) == SQLITE_BUSY)
+            return {Outcome::Fault,
+                    "another program holds its write lock (is a second copy of the game running?)"};
+        return Failed(db.get(), rc, "taking its write lock");
+    }
+    Exec(db.get(), "ROLLBACK");
+    std::vector<BadRow> bad;
+    result = Load(db.get(), values, &bad);
+    if (result.outcome != Outcome::Ready)
+        return result;
+    for (const BadRow& row : bad) {
+        Log::Error("[store] the stored value of \"" + row.key + "\" in " + file.string() +
+                   " cannot be read (" + row.reason +
+                   "); it is kept in the table 'aside' of that file and read as missing");
+    }
+    result = SetAside(db.get(), bad);
     if (result.outcome != Outcome::Ready)
         return result;
 
@@ -294,6 +405,29 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path* backup,
         }
     }
     return true;
+}
+
+// Names what stands in the save's way, before SQLite says only "unable to open database file".
+std::string WhyNotAFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::file_status link = std::filesystem::symlink_status(file, ec);
+    if (std::filesystem::is_symlink(link)) {
+        const std::filesystem::path target = std::filesystem::read_symlink(file, ec);
+        if (!std::filesystem::exists(file, ec))
+            return "it is a link to " + target.string() + ", which does not exist";
+    }
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::is_directory(status))
+        return "a folder is where the save file should be; move it away";
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return "it is not a regular file";
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    // The journal files are made next to the save, so the folder must be writable too.
+    if (access(folder.c_str(), W_OK) != 0)
+        return "its folder " + folder.string() + " cannot be written (" + std::strerror(errno) + ")";
+    if (std::filesystem::exists(status) && access(file.c_str(), W_OK) != 0)
+        return "the file cannot be written (" + std::string(std::strerror(errno)) + ")";
+    return {};
 }
 
 }  // namespace
@@ -338,6 +472,8 @@ std::unique_ptr<PersistentStore> PersistentStore::Open(const std::filesystem::pa
             return fail("cannot create its folder " + file.parent_path().string() + " (" + ec.message() +
                         ")");
     }
+    if (std::string why = WhyNotAFile(file); !why.empty())
+        return fail(why);
 
     auto store = std::unique_ptr<PersistentStore>(new PersistentStore());
     store->file_ = file;
@@ -399,6 +535,18 @@ std::string PersistentStore::GetString(const std::string& key, const std::string
         return fallback;
     const auto* value = std::get_if<std::string>(&it->second);
     return value != nullptr ? *value : fallback;
+}
+
+std::int32_t PersistentStore::GetInt32(const std::string& key, std::int32_t fallback) const {
+    const std::int64_t value = GetInt(key, fallback);
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t clamped = std::clamp(value, kMin, kMax);
+    if (clamped != value && clampLogged_.insert(key).second) {
+        Log::Warning("[store] the stored value of \"" + key + "\", " + std::to_string(value) +
+                     ", is beyond the game's 32-bit range; it reads as " + std::to_string(clamped));
+    }
+    return static_cast<std::int32_t>(clamped);
 }
 
 void PersistentStore::SetInt(const std::string& key, std::int64_t value) {
@@ -471,6 +619,7 @@ bool PersistentStore::Commit(bool durable) {
     }
     sqlite3* db = db_->db;
     std::string failure;
+    sqlite3_busy_timeout(db, durable ? kDurableBusyTimeoutMs : 0);
     if (HasPendingChanges()) {
         if (durable)
             Exec(db, "PRAGMA synchronous = FULL");

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -45,13 +46,20 @@ public:
     // Opens (or creates) the database file. A file that cannot be read as our store (corrupt,
     // not a database, wrong schema) is logged as an error and moved aside next to the original
     // as "<name>.corrupt-<n>" (with its -wal/-shm companions), and a fresh store is started;
-    // it is never wiped. Returns nullptr with `error` set when even a fresh file cannot be made.
+    // it is never wiped. A single row whose value does not match its kind costs only that row:
+    // it is logged, moved into the file's table "aside" (with the reason) and read as missing.
+    // Returns nullptr with `error` set when even a fresh file cannot be made, naming the cause
+    // (a folder or a dangling link in the way, a folder that cannot be written, another program
+    // holding the write lock).
     static std::unique_ptr<PersistentStore> Open(const std::filesystem::path& file, std::string* error);
 
     // Reads fall back to the default when the key is missing or holds another kind of value.
     std::int64_t GetInt(const std::string& key, std::int64_t fallback = 0) const;
     double GetFloat(const std::string& key, double fallback = 0.0) const;
     std::string GetString(const std::string& key, const std::string& fallback = {}) const;
+    // For the game's 32-bit counters: a stored value beyond that range is clamped to it, and
+    // the clamp is logged (once per key), never made silently.
+    std::int32_t GetInt32(const std::string& key, std::int32_t fallback = 0) const;
 
     void SetInt(const std::string& key, std::int64_t value);
     void SetFloat(const std::string& key, double value);
@@ -62,6 +70,8 @@ public:
     void DeleteAll();
 
     // Writes every pending change now, durably (a full sync), and returns false on a write fault.
+    // The game calls it at its milestones (a level won, a purchase) so that a power cut cannot
+    // take one back; the per-frame commits survive a killed process but not a power cut.
     // Inside a write group it returns true and the durable commit runs when the group closes
     // (a fault there is logged like any commit's).
     bool Save();
@@ -84,6 +94,7 @@ private:
     bool pendingDeleteAll_ = false;
     // Set while commits fail, so a lasting fault is logged once rather than every frame.
     bool commitFailing_ = false;
+    mutable std::set<std::string> clampLogged_;
     int openGroups_ = 0;
     // A commit asked for while a group was open, and whether it was a durable one.
     bool commitWaiting_ = false;

@@ -11,9 +11,9 @@ namespace platform {
 
 void Canvas::Describe(TypeBuilder<Canvas>& type) {
     type.Field("renderMode", &Canvas::renderMode)
-        .Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("referenceHeight", &Canvas::referenceHeight)
-        .Field("worldUnitsPerPixel", &Canvas::worldUnitsPerPixel);
+        .Field("sortingOrder", &Canvas::sortingOrder, -32768, 32767)
+        .Field("referenceHeight", &Canvas::referenceHeight, 1.0f, 100000.0f)
+        .Field("worldUnitsPerPixel", &Canvas::worldUnitsPerPixel, 0.0f, 1000.0f);
 }
 
 float Canvas::ScaleFactor() const {
@@ -31,7 +31,7 @@ void Canvas::OnDisabled() {
 }
 
 void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& type) {
-    type.Field("alpha", &CanvasGroup::alpha)
+    type.Field("alpha", &CanvasGroup::alpha, 0.0f, 1.0f)
         .Field("interactable", &CanvasGroup::interactable)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
 }

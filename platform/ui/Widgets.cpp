@@ -12,21 +12,21 @@ namespace platform {
 void Image::Describe(TypeBuilder<Image>& type) {
     type.Field("color", &Image::color)
         .Field("sprite", &Image::sprite)
-        .Field("cornerRadius", &Image::cornerRadius)
+        .Field("cornerRadius", &Image::cornerRadius, 0.0f, 10000.0f)
         .Field("imageType", &Image::imageType)
         .Field("fillMethod", &Image::fillMethod)
-        .Field("fillAmount", &Image::fillAmount)
+        .Field("fillAmount", &Image::fillAmount, 0.0f, 1.0f)
         .Field("raycastTarget", &Image::raycastTarget)
         .Field("preserveAspect", &Image::preserveAspect)
-        .Field("shadow", &Image::shadow)
-        .Field("bevel", &Image::bevel)
-        .Field("outlineWidth", &Image::outlineWidth)
+        .Field("shadow", &Image::shadow, 0.0f, 1000.0f)
+        .Field("bevel", &Image::bevel, 0.0f, 1000.0f)
+        .Field("outlineWidth", &Image::outlineWidth, 0.0f, 1000.0f)
         .Field("outlineColor", &Image::outlineColor);
 }
 
 void Button::Describe(TypeBuilder<Button>& type) {
     type.Field("interactable", &Button::interactable)
-        .Field("pressedScale", &Button::pressedScale)
+        .Field("pressedScale", &Button::pressedScale, 0.0f, 10.0f)
         .Field("onClick", &Button::onClick)
         .Operation("Click", &Button::Click);
 }
@@ -48,13 +48,13 @@ void Button::Click() {
 }
 
 void Slider::Describe(TypeBuilder<Slider>& type) {
-    type.Field("minValue", &Slider::minValue)
-        .Field("maxValue", &Slider::maxValue)
-        .Field("value", &Slider::value)
+    type.Field("minValue", &Slider::minValue, -1e+09f, 1e+09f)
+        .Field("maxValue", &Slider::maxValue, -1e+09f, 1e+09f)
+        .Field("value", &Slider::value, -1e+09f, 1e+09f)
         .Field("interactable", &Slider::interactable)
         .Field("backgroundColor", &Slider::backgroundColor)
         .Field("fillColor", &Slider::fillColor)
-        .Field("padding", &Slider::padding);
+        .Field("padding", &Slider::padding, 0.0f, 10000.0f);
 }
 
 float Slider::NormalizedValue() const {

@@ -29,6 +29,14 @@ using testing_support::ReadFile;
 using testing_support::RunResult;
 using testing_support::TempDir;
 
+// Waits (30 s at most) until a run's log shows its first scene.
+void WaitUntilPastStartUp(const fs::path& log) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ReadFile(log).find("[scene] loaded") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 // A run on the game's content with its own data folder.
 class App : public ::testing::Test {
 protected:
@@ -318,15 +326,35 @@ TEST_F(App, SigtermStopsAfterTheCurrentFrameAndExitsZero) {
     Process process(With({"--frames", "1000000000"}), output_.path());
     // Wait until the run is past start-up: the log shows the first scene.
     const fs::path log = data_.path() / "paintcrew.log";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (ReadFile(log).find("[scene] loaded") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitUntilPastStartUp(log);
     process.Signal(SIGTERM);
     const RunResult run = process.Wait();
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("  stopped by: SIGTERM\n"), std::string::npos) << run.out;
     EXPECT_NE(ReadFile(log).find("[app] stopped by SIGTERM"), std::string::npos);
+}
+
+TEST_F(App, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesTheStoreAlone) {
+    Process first(With({"--frames", "1000000000"}), output_.path());
+    const fs::path log = data_.path() / "paintcrew.log";
+    WaitUntilPastStartUp(log);
+    const std::string logBefore = ReadFile(log);
+
+    TempDir secondOutput;
+    const RunResult second = Process(With({"--set", "level=9", "--frames", "1"}), secondOutput.path()).Wait();
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(
+        second.err.find("another copy of the game is running on the data folder " + data_.path().string()),
+        std::string::npos)
+        << second.err;
+    EXPECT_EQ(second.out.find("run summary"), std::string::npos);
+    EXPECT_EQ(ReadFile(log).find("level=9"), std::string::npos);
+
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait().exitCode, 0);
+    const RunResult after = Run({"--frames", "1", "--dump-store"});
+    ASSERT_EQ(after.exitCode, 0) << after.err;
+    EXPECT_NE(after.Store().value("level", -1), 9) << "the second copy wrote to the store";
 }
 
 TEST_F(App, ADisplayThatCannotBeReachedFailsPointingAtHeadless) {

@@ -1,5 +1,8 @@
 // Scripted input: events reach the input at their frames, and a bad file says where it is bad.
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "tests/support/TestEngine.h"
 #include "tests/support/WalkScript.h"
 
 using platform::Input;
@@ -99,7 +103,7 @@ TEST(ScriptedInput, EventsOfSkippedFramesStillApply) {
 
 TEST(ScriptedInput, ABadFileNamesTheEventAndTheField) {
     struct Case {
-        const char* text;
+        std::string text;
         std::vector<const char*> mentions;
     };
     // A good event comes first, so the bad one is event 1.
@@ -123,12 +127,18 @@ TEST(ScriptedInput, ABadFileNamesTheEventAndTheField) {
         {R"({"frame": 0, "key": "Space"})", {"event 1", "down", "missing"}},
         {R"({"frame": 0, "key": "Space", "down": 1})", {"event 1", "down", "true or false"}},
         {R"({"frame": 0, "key": "", "down": true})", {"event 1", "key"}},
+        {R"({"frame": 0, "key": "Spcae", "down": true})", {"event 1", "key", "no key is named", "Spcae"}},
+        {R"({"frame": 0, "key": "space", "down": true})", {"event 1", "key", "no key is named"}},
+        {R"({"frame": 0, "frame": 5, "key": "Space", "down": true})", {"twice", "frame"}},
+        {R"({"frame": 0, "touch": {"phase": "down", "x": 1, "x": 2, "y": 2}})", {"twice", "\"x\""}},
     };
     std::vector<Case> cases;
     for (const Case& event : events)
         cases.push_back(event);
     cases.push_back({R"({"frame": 0})", {"expected an array"}});
     cases.push_back({R"([{"frame": 0, )", {"not valid JSON", "line 1"}});
+    // Nested far past any script: the reader (and its message) must not recurse that deep.
+    cases.push_back({std::string(50000, '[') + std::string(50000, ']'), {"nested deeper than 64"}});
 
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const bool isEvent = i < events.size();
@@ -145,4 +155,88 @@ TEST(ScriptedInput, AMissingFileIsNamed) {
     std::string error;
     EXPECT_FALSE(ScriptedInput::Load("/nonexistent/walk.json", &error));
     EXPECT_NE(error.find("/nonexistent/walk.json"), std::string::npos) << error;
+}
+
+TEST(ScriptedInput, OnlyARegularFileOfBoundedSizeIsRead) {
+    testing_support::TempDir dir;
+    const std::filesystem::path huge = dir.path() / "huge.json";
+    {
+        std::ofstream out(huge, std::ios::binary);
+        out << '[';
+        out << std::string(ScriptedInput::kMaxFileBytes, ' ');
+        out << ']';
+    }
+    const std::filesystem::path good = dir.path() / "good.json";
+    std::ofstream(good) << R"([{"frame": 0, "key": "Space", "down": true}])";
+    struct Case {
+        std::filesystem::path file;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {dir.path(), "it is a folder"},
+        {"/dev/zero", "it is not a regular file"},
+        {"/dev/urandom", "it is not a regular file"},
+        {huge, "it is larger than 16 MiB"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ScriptedInput::Load(c.file, &error)) << c.file;
+        EXPECT_NE(error.find("cannot read the input file " + c.file.string() + ": " + c.cause),
+                  std::string::npos)
+            << error;
+    }
+    std::string error;
+    EXPECT_TRUE(ScriptedInput::Load(good, &error)) << error;
+}
+
+TEST(ScriptedInput, AJoystickPushTooLongToMeasureIsAFullPushInItsDirection) {
+    struct Case {
+        const char* joystick;
+        glm::vec2 direction;
+    };
+    const float diagonal = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"[3e38, 3e38]", {diagonal, diagonal}}, {"[-3e38, 0]", {-1.0f, 0.0f}},
+        {"[0, 3.4e38]", {0.0f, 1.0f}},          {"[3e38, -1.5e38]", glm::vec2(2.0f, -1.0f) / std::sqrt(5.0f)},
+        {"[0.3, 0.4]", {0.3f, 0.4f}},
+    };
+    for (const Case& c : cases) {
+        ScriptedInput script = MustParse(std::string(R"([{"frame": 0, "joystick": )") + c.joystick + "}]");
+        Input input;
+        script.Apply(0, input);
+        EXPECT_NEAR(input.joystickDirection().x, c.direction.x, 1e-5f) << c.joystick;
+        EXPECT_NEAR(input.joystickDirection().y, c.direction.y, 1e-5f) << c.joystick;
+    }
+}
+
+TEST(ScriptedInput, ManyTouchesInOneFrameEachReachTheirOwnFinger) {
+    constexpr int kTouches = 20000;
+    std::string text = "[";
+    for (int id = 0; id < kTouches; ++id) {
+        const std::string at = std::to_string(id);
+        text +=
+            R"({"frame": 0, "touch": {"id": )" + at + R"(, "phase": "down", "x": )" + at + R"(, "y": 0}},)";
+        // Every other finger lifts in frame 1; the rest move in frame 2, last first.
+        if (id % 2 == 0)
+            text +=
+                R"({"frame": 1, "touch": {"id": )" + at + R"(, "phase": "up", "x": )" + at + R"(, "y": 0}},)";
+    }
+    for (int id = kTouches - 1; id >= 0; id -= 2) {
+        const std::string at = std::to_string(id);
+        text +=
+            R"({"frame": 2, "touch": {"id": )" + at + R"(, "phase": "move", "x": )" + at + R"(, "y": 5}},)";
+    }
+    text.back() = ']';
+    ScriptedInput script = MustParse(text);
+    Input input;
+    for (int frame = 0; frame <= 2; ++frame) {
+        input.BeginFrame();
+        script.Apply(frame, input);
+    }
+    ASSERT_EQ(input.touchCount(), kTouches / 2);
+    for (const platform::Touch& touch : input.touches()) {
+        ASSERT_EQ(touch.id % 2, 1);
+        EXPECT_EQ(touch.phase, TouchPhase::Moved) << touch.id;
+        EXPECT_EQ(touch.position, glm::vec2(static_cast<float>(touch.id), 5.0f)) << touch.id;
+    }
 }

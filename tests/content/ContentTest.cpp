@@ -100,6 +100,9 @@ public:
             .Field("palette", &Probe::palette)
             .Field("numbers", &Probe::numbers)
             .Field("targets", &Probe::targets)
+            .Field("rate", &Probe::rate, 0.0f, 100.0f)
+            .Field("crew", &Probe::crew, 1, 10)
+            .Field("weights", &Probe::weights, 0.0f, 1.0f)
             .Operation("SetCount", &Probe::SetCount)
             .Operation("SetMood", &Probe::SetMood);
     }
@@ -126,6 +129,9 @@ public:
     AssetRef<Palette> palette;
     std::vector<std::int32_t> numbers;
     std::vector<Handle<SceneObject>> targets;
+    float rate = 0.0f;
+    std::int32_t crew = 1;
+    std::vector<float> weights;
 };
 
 void RegisterTestTypes(platform::ContentTypes& types) {
@@ -585,6 +591,70 @@ std::vector<BadCase> BadCases() {
          "type",
          "unknown data asset type \"Probe\"",
          2},
+        {"NumberAboveItsRange",
+         {{bad, ProbeScene(R"("rate": 1e30)")}},
+         bad,
+         "A",
+         "Probe.rate",
+         "expected a number from 0 to 100, got 1e+30"},
+        {"WholeNumberBelowItsRange",
+         {{bad, ProbeScene(R"("crew": 0)")}},
+         bad,
+         "A",
+         "Probe.crew",
+         "expected a number from 1 to 10, got 0"},
+        {"ListNumberOutOfRange",
+         {{bad, ProbeScene(R"("weights": [0.5, 1.5])")}},
+         bad,
+         "A",
+         "Probe.weights",
+         "from 0 to 1, got 1.5"},
+        // What used to allocate until the machine ran out of memory, or convert 1e30 to an int.
+        {"ParticleCapacityOfTwoBillion",
+         {{bad,
+           Scene(
+               R"({"name": "A", "components": [{"type": "ParticleSystem", "maxParticles": 2000000000}]})")}},
+         bad,
+         "A",
+         "ParticleSystem.maxParticles",
+         "from 0 to 10000"},
+        {"ParticleBurstOfTwoBillion",
+         {{bad,
+           Scene(R"({"name": "A", "components": [{"type": "ParticleSystem", "burstCount": 2000000000}]})")}},
+         bad,
+         "A",
+         "ParticleSystem.burstCount",
+         "from 0 to 10000"},
+        {"ParticleRateOf1e30",
+         {{bad, Scene(R"({"name": "A", "components": [{"type": "ParticleSystem", "rateOverTime": 1e30}]})")}},
+         bad,
+         "A",
+         "ParticleSystem.rateOverTime",
+         "from 0 to 10000"},
+        {"TemplateNameWithANul",
+         {{bad, ProbeScene(R"("spawn": "Ok\u0000../../scenes/Bad")")}, {"templates/Ok.json", "{}"}},
+         bad,
+         "A",
+         "Probe.spawn",
+         "not a template name"},
+        {"TemplateCopyNameWithANul",
+         {{bad, Scene(R"({"template": "Ok\u0000"})")}, {"templates/Ok.json", "{}"}},
+         bad,
+         "Object",
+         "template",
+         "not a template name"},
+        {"TemplateNameWithAControlCharacter",
+         {{bad, ProbeScene(R"("spawn": "O\nk")")}, {"templates/O\nk.json", "{}"}},
+         bad,
+         "A",
+         "Probe.spawn",
+         "not a template name"},
+        {"AFolderWhereATemplateFileShouldBe",
+         {{bad, Scene(R"({"template": "Dir"})")}, {"templates/Dir.json/inside.json", "{}"}},
+         bad,
+         "Dir",
+         "template",
+         "no template \"Dir\""},
         {"AssetReferringToASceneObject",
          {{bad, ProbeScene(R"("level": "L")")}, {"data/L.json", R"({"type": "Level", "spot": "A"})"}},
          "data/L.json",
@@ -655,6 +725,73 @@ TEST_F(WrittenContentTest, CollectsEveryErrorOfAFile) {
     std::sort(where.begin(), where.end());
     EXPECT_EQ(where,
               (std::vector<std::string>{"A: Probe.count", "A: Probe.flag", "B/Object: layer", "B: tag"}));
+}
+
+// Files that each place (or name, through a field) the next: a chain of `count` templates, or
+// of data assets, with the scene at its head.
+struct Chain {
+    const char* name;
+    int count;
+    std::string (*link)(int next);  // the file of link `i`, pointing at `next`
+    const char* headField;
+    std::string (*file)(int i);
+};
+
+TEST_F(WrittenContentTest, TemplatesInsideOneAnotherStopAtTheLoadDepth) {
+    const Chain chains[] = {
+        {"templates placing the next", 3000,
+         [](int next) { return R"({"children": [{"template": "T)" + std::to_string(next) + R"("}]})"; },
+         "template", [](int i) { return "templates/T" + std::to_string(i) + ".json"; }},
+        {"templates naming the next in a field", 3000,
+         [](int next) {
+             return R"({"components": [{"type": "Probe", "spawn": "T)" + std::to_string(next) + R"("}]})";
+         },
+         "Probe.spawn", [](int i) { return "templates/T" + std::to_string(i) + ".json"; }},
+    };
+    for (const Chain& chain : chains) {
+        SCOPED_TRACE(chain.name);
+        testing_support::TempDir folder;
+        WriteFile(folder.path() / "project.json", R"({"scenes": ["scenes/Deep.json"]})");
+        const bool placed = std::string(chain.headField) == "template";
+        WriteFile(folder.path() / "scenes/Deep.json",
+                  placed ? Scene(R"({"template": "T0"})") : ProbeScene(R"("spawn": "T0")"));
+        for (int i = 0; i < chain.count; ++i)
+            WriteFile(folder.path() / chain.file(i), i + 1 < chain.count ? chain.link(i + 1) : "{}");
+        testing_support::TestEngine engine(Options(folder.path()));
+        std::vector<ContentError> errors;
+        EXPECT_FALSE(engine->content().BuildScene(0, engine.world(), errors).has_value());
+        const std::string deepest =
+            "templates/T" + std::to_string(platform::Content::kMaxLoadDepth - 1) + ".json";
+        const bool found = std::any_of(errors.begin(), errors.end(), [&](const ContentError& e) {
+            return e.file == deepest &&
+                   e.message.find("more than 16 files deep (T0 > T1 > ") != std::string::npos;
+        });
+        EXPECT_TRUE(found) << Describe(errors);
+        EXPECT_TRUE(engine.world().objects().empty());
+    }
+}
+
+TEST_F(WrittenContentTest, TemplatesThatDoubleAtEveryLevelStopAtTheObjectLimit) {
+    // Each template places two copies of the next: 2^15 objects at the bottom alone.
+    constexpr int kLevels = 15;
+    Write({{"project.json", R"({"scenes": ["scenes/Many.json"]})"},
+           {"scenes/Many.json", Scene(R"({"template": "D0"})")}});
+    for (int i = 0; i < kLevels; ++i) {
+        const std::string next = "D" + std::to_string(i + 1);
+        WriteFile(dir.path() / ("templates/D" + std::to_string(i) + ".json"),
+                  i + 1 < kLevels ? R"({"children": [{"template": ")" + next + R"("}, {"template": ")" +
+                                        next + R"(", "name": "Twin"}]})"
+                                  : std::string("{}"));
+    }
+    testing_support::TestEngine engine(Options(dir.path()));
+    std::vector<ContentError> errors;
+    EXPECT_FALSE(engine->content().BuildScene(0, engine.world(), errors).has_value());
+    const bool found = std::any_of(errors.begin(), errors.end(), [](const ContentError& e) {
+        return e.file.starts_with("templates/D") && !e.objectPath.empty() && !e.field.empty() &&
+               e.message.find("the load makes more than 20000 objects") != std::string::npos;
+    });
+    EXPECT_TRUE(found) << Describe(errors);
+    EXPECT_TRUE(engine.world().objects().empty());
 }
 
 TEST_F(WrittenContentTest, AFailedLoadKeepsTheRunningSceneAndRunsNoHook) {

@@ -1,6 +1,7 @@
 // Purchase points: their stored progress across loads, the order of their notifications, the
 // price label, the reset tool, and a payment's writes reaching the save file together.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,26 @@ TEST(Transaction, StartsAtItsFullPriceAndCompletesInOrderWhenPaidToZero) {
     EXPECT_EQ(t->store().GetInt("Zone_remainingPrice", -1), 0);
     EXPECT_EQ(t->store().GetInt("Zone_state"), 1);
     EXPECT_EQ(wallet.balance, 88);
+}
+
+TEST(Transaction, TheLastInstalmentIsSyncedToTheDiskAtOnce) {
+    testing_support::TempDir data;
+    testing_support::TestEngineOptions options;
+    options.dataDir = data.path();
+    TestEngine t(options);
+    game::Wallet& wallet = MakeWallet(t.world(), "W", 100);
+    Transaction& zone = MakeTransaction(t.world(), "Zone", 12);
+    t.Frame();
+    ASSERT_TRUE(wallet.MakeTransaction(10, &zone));
+    EXPECT_TRUE(t->store().HasPendingChanges()) << "an instalment waits for the frame's commit";
+    ASSERT_TRUE(wallet.MakeTransaction(10, &zone));
+    EXPECT_FALSE(t->store().HasPendingChanges()) << "the purchase waits for the end of the frame";
+    // The database file alone, without its journal, holds it: a full sync and checkpoint ran.
+    std::filesystem::copy_file(data.path() / "save.db", data.path() / "copy.db");
+    auto onDisk = platform::PersistentStore::Open(data.path() / "copy.db", nullptr);
+    ASSERT_NE(onDisk, nullptr);
+    EXPECT_EQ(onDisk->GetInt("Zone_state"), 1);
+    EXPECT_EQ(onDisk->All(), t->store().All());
 }
 
 TEST(Transaction, ALaterLoadResumesWhereThePayingStopped) {

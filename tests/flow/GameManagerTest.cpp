@@ -450,4 +450,27 @@ TEST_F(GameManagerTest, AutofindTakesThePlayerAndFinishTagsOnlyWhenAskedAndUnset
     EXPECT_FALSE(notAsked.endPointTransform);
 }
 
+TEST(GameManagerStore, AWinIsCommittedToTheDiskAtOnce) {
+    testing_support::TempDir data;
+    testing_support::TestEngineOptions options = FlowContent();
+    options.dataDir = data.path();
+    TestEngine t(options);
+    t.world().CreateObject("Services").AddComponent<game::VibrationHandler>();
+    flow_test::MakeLevels(t.world(), 2, 5, /*start=*/false);
+    auto* manager = t.world().CreateObject("Game").AddComponent<GameManager>();
+    t.Frame();
+    manager->LevelInGame();
+    t->store().SetInt("Currency", 5);  // a change the win writes over
+
+    manager->Win();
+
+    EXPECT_FALSE(t->store().HasPendingChanges()) << "the win waits for the end of the frame";
+    // The database file alone, without its journal: the win reached it through the full sync.
+    std::filesystem::copy_file(data.path() / "save.db", data.path() / "copy.db");
+    auto onDisk = platform::PersistentStore::Open(data.path() / "copy.db", nullptr);
+    ASSERT_NE(onDisk, nullptr);
+    EXPECT_TRUE(t->store().HasKey("level"));
+    EXPECT_EQ(onDisk->All(), t->store().All()) << "the win is not in the database file itself";
+}
+
 }  // namespace

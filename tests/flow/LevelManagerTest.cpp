@@ -1,6 +1,7 @@
 // The level progression: the scene chosen at launch, the painting job chosen by the crew's
 // upgrades, the level count and the repeat level, and the template path by level number.
 
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "game/flow/LevelManager.h"
 #include "platform/core/Random.h"
+#include "platform/scene/TypeInfo.h"
 #include "tests/flow/FlowTestSupport.h"
 
 using flow_test::FlowContent;
@@ -82,6 +84,44 @@ TEST(LevelManager, ReadsTheStoredLevelAndRepeatLevel) {
     LevelManager& levels = Launch(t);
     EXPECT_EQ(levels.currentLevel, 6);
     EXPECT_EQ(levels.fakeLevel, 4);
+}
+
+TEST(LevelManager, TheLevelCounterStopsAtTheTopOfItsRangeInsteadOfWrapping) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    TestEngine t(FlowContent());
+    t->store().SetInt("level", kTop);
+    LevelManager& levels = Launch(t);
+    levels.LevelCompleted();
+    EXPECT_EQ(levels.currentLevel, kTop);
+    EXPECT_EQ(t->store().GetInt("level"), kTop);
+    levels.HackChangeLevel(10);
+    EXPECT_EQ(levels.currentLevel, kTop);
+    levels.HackChangeLevel(std::numeric_limits<int>::min());
+    EXPECT_EQ(levels.currentLevel, 1);
+}
+
+// Reads one field of the level progression as content would, keeping the error.
+struct FieldRead : platform::ContentContext {
+    std::string error;
+    void Fail(std::string message) override { error = std::move(message); }
+    void Link(std::string, std::function<std::string(platform::SceneObject&)>) override {}
+    platform::TemplateRef FindTemplate(std::string_view) override { return nullptr; }
+    const platform::DataAsset* FindAsset(std::string_view, const platform::TypeInfo&) override {
+        return nullptr;
+    }
+};
+
+TEST(LevelManager, LevelCountsFarBeyondAnyDesignAreContentErrors) {
+    for (const char* field : {"introLevelCount", "loopingLevelCount"}) {
+        LevelManager levels;
+        FieldRead context;
+        const platform::FieldInfo* info = platform::TypeOf<LevelManager>().FindField(field);
+        ASSERT_NE(info, nullptr);
+        EXPECT_FALSE(
+            info->read(static_cast<platform::Component*>(&levels), nlohmann::json(2147483647), context));
+        EXPECT_NE(context.error.find("from 0 to 1000, got 2147483647"), std::string::npos) << context.error;
+        EXPECT_TRUE(info->read(static_cast<platform::Component*>(&levels), nlohmann::json(5), context));
+    }
 }
 
 // The test override changes the numbers in memory only; "pastZero" still picks the scene.

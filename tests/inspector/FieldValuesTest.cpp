@@ -47,7 +47,8 @@ public:
             .Field("turn", &Sample::turn)
             .Field("shade", &Sample::shade)
             .Field("target", &Sample::target)
-            .Field("steps", &Sample::steps);
+            .Field("steps", &Sample::steps)
+            .Field("coatsAllowed", &Sample::coatsAllowed, 1, 5);
     }
     bool flag = false;
     std::int32_t count = 3;
@@ -62,6 +63,7 @@ public:
     Shade shade = Shade::Light;
     platform::Handle<platform::SceneObject> target;
     std::vector<std::int32_t> steps;
+    std::int32_t coatsAllowed = 2;
 };
 
 class FieldValues : public ::testing::Test {
@@ -121,6 +123,8 @@ TEST_F(FieldValues, EachKindIsWrittenToTheMemberAndReadBack) {
          [](const Sample& s) {
              return std::abs(glm::dot(s.turn, platform::math::Euler(0.0f, 90.0f, 0.0f))) > 0.9999f;
          }},
+        {"within its range", "coatsAllowed", FieldKind::Integer, std::int64_t{5}, std::int64_t{5},
+         [](const Sample& s) { return s.coatsAllowed == 5; }},
         {"enum by name", "shade", FieldKind::Enum, std::string("Dark"), std::string("Dark"),
          [](const Sample& s) { return s.shade == Shade::Dark; }},
     };
@@ -168,6 +172,8 @@ TEST_F(FieldValues, RefusesAWrongKindAnOutOfRangeValueOrAnUnknownNameAndKeepsThe
         {"unknown enum name", "shade", std::string("Medium")},
         {"enum by number", "shade", std::int64_t{7}},
         {"rotation as a colour", "turn", glm::vec4(0.0f)},
+        {"above its range", "coatsAllowed", std::int64_t{6}},
+        {"below its range", "coatsAllowed", std::int64_t{0}},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -62,6 +62,21 @@ TEST(ParticleSystem, EmitsAtItsRateOverScaledTimeAndStopsAfterOneCycle) {
     EXPECT_NEAR(system.time(), 0.5f, 0.02f);
 }
 
+// A rate set in code (content has a range) far beyond the capacity fills the system and no
+// more; the float of particles due must never be converted out of an int's range.
+TEST(ParticleSystem, AHugeRateFillsTheCapacityWithoutOverflowing) {
+    TestEngine t;
+    ParticleSystem& system = MakeSystem(t, [](ParticleSystem& s) {
+        s.rateOverTime = 1e30f;
+        s.maxParticles = 50;
+        s.startLifetime = 10.0f;
+    });
+    for (int i = 0; i < 3; ++i) {
+        system.Simulate(0.1f);
+        EXPECT_EQ(system.particles().size(), 50u);
+    }
+}
+
 TEST(ParticleSystem, BurstsAtTheStartOfEachCycleAndRestartsAtTimeZero) {
     TestEngine t;
     ParticleSystem& system = MakeSystem(t, [](ParticleSystem& s) {

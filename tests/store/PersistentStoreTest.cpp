@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/store/DataFolderLock.h"
 
 namespace platform {
 namespace {
@@ -593,6 +594,189 @@ TEST_F(PersistentStoreTest, FailedCommitKeepsChangesPendingAndRetries) {
         auto reopened = OpenStore();
         EXPECT_EQ(reopened->All(), (std::map<std::string, Value>{{"big", big}, {"gems", 3}}));
     }
+}
+
+// Rows a hand edit (or damage) can leave behind: the table's CHECK is switched off for the insert.
+struct BadRowCase {
+    const char* name;
+    const char* insert;
+};
+
+TEST_F(PersistentStoreTest, ABadRowIsSetAsideAndOnlyItsValueFallsBack) {
+    const BadRowCase cases[] = {
+        {"text under the int kind", "INSERT INTO store VALUES('level', 'int', 'lots')"},
+        {"a whole number under the float kind", "INSERT INTO store VALUES('level', 'float', 3)"},
+        {"bytes under an unknown kind", "INSERT INTO store VALUES('level', 'blob', x'00ff')"},
+    };
+    for (const BadRowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file_.parent_path());
+        {
+            auto store = OpenStore();
+            store->SetInt("Currency", 120);
+            store->SetString("who", "Ann");
+        }
+        {
+            Sql db(file_);
+            ASSERT_EQ(db.Exec("PRAGMA ignore_check_constraints = ON"), SQLITE_OK);
+            ASSERT_EQ(db.Exec(c.insert), SQLITE_OK) << sqlite3_errmsg(db.Get());
+        }
+        const std::string original = [&] {
+            Sql db(file_, SQLITE_OPEN_READONLY);
+            return db.Query("SELECT hex(value) FROM store WHERE key = 'level'");
+        }();
+
+        LogCapture log;
+        auto store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->All(), (std::map<std::string, Value>{{"Currency", 120}, {"who", "Ann"}}));
+        EXPECT_EQ(store->GetInt("level", 1), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "[store] the stored value of \"level\"")) << c.name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "aside"));
+        EXPECT_TRUE(Backups().empty()) << "the whole store was moved aside for one row";
+        store->SetInt("level", 2);
+        store.reset();
+
+        Sql db(file_, SQLITE_OPEN_READONLY);
+        EXPECT_EQ(db.Query("SELECT hex(value) FROM aside WHERE key = 'level'"), original)
+            << "the bad value is not kept where it can be recovered";
+        EXPECT_NE(db.Query("SELECT reason FROM aside WHERE key = 'level'"), "<none>");
+        LogCapture again;
+        EXPECT_EQ(OpenStore()->GetInt("level"), 2);
+        EXPECT_TRUE(again.Lines().empty()) << "the row set aside is reported again";
+    }
+}
+
+TEST_F(PersistentStoreTest, AValueBeyondThirtyTwoBitsIsClampedWithALogLine) {
+    struct Case {
+        std::int64_t stored;
+        std::int32_t read;
+        bool logged;
+    };
+    const Case cases[] = {
+        {std::int64_t{1} << 40, std::numeric_limits<std::int32_t>::max(), true},
+        {-(std::int64_t{1} << 40), std::numeric_limits<std::int32_t>::min(), true},
+        {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(), false},
+        {-5, -5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        PersistentStore store;
+        store.SetInt("level", c.stored);
+        LogCapture log;
+        EXPECT_EQ(store.GetInt32("level", 1), c.read);
+        EXPECT_EQ(log.Contains(LogLevel::Warning,
+                               "[store] the stored value of \"level\", " + std::to_string(c.stored)),
+                  c.logged);
+        EXPECT_EQ(store.GetInt32("level", 1), c.read);
+        EXPECT_EQ(log.Lines().size(), c.logged ? 1u : 0u) << "a clamp is logged once per key";
+    }
+}
+
+// A folder anyone may read and nobody but root may write; the test gives it write access back.
+fs::path ReadOnlyFolder(const fs::path& folder) {
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    return folder;
+}
+
+// Runs `body` as a user who cannot write where root could (root ignores the folder's mode).
+void AsUnprivileged(const std::function<void()>& body) {
+    if (geteuid() != 0) {
+        body();
+        return;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        body();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged check failed";
+}
+
+TEST_F(PersistentStoreTest, AStartUpFailureNamesWhatStandsInTheWay) {
+    struct Case {
+        const char* name;
+        std::function<fs::path()> make;  // returns the save file's path
+        std::string cause;
+    };
+    const std::vector<Case> cases = {
+        {"a folder where the save should be",
+         [&] {
+             fs::create_directories(dir_ / "folder" / "save.db");
+             return dir_ / "folder" / "save.db";
+         },
+         "a folder is where the save file should be"},
+        {"a link that leads nowhere",
+         [&] {
+             fs::create_directories(dir_ / "dangling");
+             fs::create_symlink(dir_ / "gone.db", dir_ / "dangling" / "save.db");
+             return dir_ / "dangling" / "save.db";
+         },
+         "it is a link to " + (dir_ / "gone.db").string() + ", which does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = c.make();
+        std::string error;
+        EXPECT_EQ(PersistentStore::Open(file, &error), nullptr);
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.cause), std::string::npos) << error;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "gone.db")) << "the link was followed and a store made at its end";
+
+    const fs::path readOnly = ReadOnlyFolder(dir_ / "read-only");
+    AsUnprivileged([&] {
+        std::string error;
+        EXPECT_EQ(PersistentStore::Open(readOnly / "save.db", &error), nullptr);
+        EXPECT_NE(error.find("its folder " + readOnly.string() + " cannot be written"), std::string::npos)
+            << error;
+    });
+    fs::permissions(readOnly, fs::perms::owner_all);
+}
+
+TEST_F(PersistentStoreTest, AnotherProgramHoldingTheWriteLockStopsTheOpenWithoutChangingTheFile) {
+    {
+        auto store = OpenStore();
+        store->SetInt("level", 3);
+    }
+    Sql other(file_);
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    const std::string before = ReadBytes(file_);
+    std::string error;
+    EXPECT_EQ(PersistentStore::Open(file_, &error), nullptr);
+    EXPECT_NE(error.find("another program holds its write lock"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(file_), before);
+    EXPECT_TRUE(Backups().empty());
+    other.Exec("ROLLBACK");
+    EXPECT_EQ(OpenStore()->GetInt("level"), 3);
+}
+
+TEST_F(PersistentStoreTest, OneRunAtATimeHoldsTheDataFolder) {
+    const fs::path folder = dir_ / "data";
+    std::string error;
+    auto first = DataFolderLock::Acquire(folder, &error);
+    ASSERT_NE(first, nullptr) << error;
+    EXPECT_EQ(DataFolderLock::Acquire(folder, &error), nullptr);
+    EXPECT_NE(error.find("another copy of the game is running on the data folder " + folder.string()),
+              std::string::npos)
+        << error;
+    first.reset();
+    EXPECT_NE(DataFolderLock::Acquire(folder, &error), nullptr) << "the lock outlived its holder: " << error;
+
+    const fs::path readOnly = ReadOnlyFolder(dir_ / "read-only-data");
+    AsUnprivileged([&] {
+        std::string why;
+        EXPECT_EQ(DataFolderLock::Acquire(readOnly, &why), nullptr);
+        EXPECT_NE(why.find("the data folder " + readOnly.string() + " is read-only"), std::string::npos)
+            << why;
+    });
+    fs::permissions(readOnly, fs::perms::owner_all);
 }
 
 }  // namespace

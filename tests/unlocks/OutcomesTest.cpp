@@ -2,6 +2,7 @@
 // message, a vibration where one belongs and a pop from a third of the size; at a later load
 // the activation alone brings it back at once, without any of that.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/unlocks/UpgradeBaseBehavior.h"
 #include "game/unlocks/UpgradePlayerAreaBehavior.h"
 #include "platform/feedback/Haptics.h"
+#include "platform/store/PersistentStore.h"
 #include "platform/ui/Text.h"
 #include "tests/unlocks/UnlocksTestSupport.h"
 
@@ -95,6 +97,25 @@ TEST(PurchaseOutcomes, APurchaseCelebratesAndALaterLoadBringsTheUnlockBackAtOnce
             }
             EXPECT_EQ(unlocked.localScale(), fullSize);
         }
+    }
+}
+
+TEST(PurchaseOutcomes, APurchaseIsSyncedToTheDiskAtOnce) {
+    for (const OutcomeCase& c : Cases()) {
+        SCOPED_TRACE(c.zone);
+        testing_support::TempDir data;
+        testing_support::TestEngineOptions options = YardContent();
+        options.dataDir = data.path();
+        TestEngine t(options);
+        LoadYard(t);
+        t->store().SetInt("Currency", 40);  // the money left after paying, say
+        c.purchase(Find(t, c.zone));
+        EXPECT_FALSE(t->store().HasPendingChanges()) << "the purchase waits for the end of the frame";
+        // The database file alone, without its journal, holds it: a full sync and checkpoint ran.
+        std::filesystem::copy_file(data.path() / "save.db", data.path() / "copy.db");
+        auto onDisk = platform::PersistentStore::Open(data.path() / "copy.db", nullptr);
+        ASSERT_NE(onDisk, nullptr);
+        EXPECT_EQ(onDisk->All(), t->store().All());
     }
 }
 
