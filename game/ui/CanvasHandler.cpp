@@ -12,6 +12,7 @@
 #include "platform/content/Template.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/inspector/Inspector.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/scene/World.h"
@@ -72,6 +73,7 @@ void CanvasHandler::Describe(platform::TypeBuilder<CanvasHandler>& type) {
         .Operation("UpdateLevelInfo", &CanvasHandler::UpdateLevelInfo)
         .Operation("SettingsMenu", &CanvasHandler::SettingsMenu)
         .Operation("ToggleDebug", &CanvasHandler::ToggleDebug)
+        .Operation("ToggleInspector", &CanvasHandler::ToggleInspector)
         .Operation("Continue", &CanvasHandler::Continue)
         .Operation("ToBase", &CanvasHandler::ToBase)
         .Operation("ClearUIMessages", &CanvasHandler::ClearUIMessages);
@@ -146,6 +148,10 @@ void CanvasHandler::ToggleDebug() {
     debugPanel->SetActive(shown);
     store().SetInt("DebugPanel", shown ? 1 : 0);
     debugMode = shown;
+}
+
+void CanvasHandler::ToggleInspector() {
+    platform::ToggleInspector(engine());
 }
 
 void CanvasHandler::Continue() {

@@ -65,6 +65,8 @@ public:
     // Button handlers, bound by the content.
     void SettingsMenu();
     void ToggleDebug();
+    // The developer's inspector of a window run (the debug panel's button).
+    void ToggleInspector();
     void Continue();
     void ToBase();
 

@@ -2,6 +2,8 @@
 // Game time as components read it. Scaled time follows timeScale; inside a physics step,
 // DeltaTime() is the physics step length, as the step's motion expects.
 
+#include <chrono>
+
 namespace platform {
 
 class Time {
@@ -17,6 +19,9 @@ public:
     float TimeSinceSceneLoad() const { return static_cast<float>(time_ - sceneLoadTime_); }
     long long FrameCount() const { return frameCount_; }
     bool InPhysicsStep() const { return inPhysicsStep_; }
+    // Real seconds the last physics step took, hooks, navigation and contacts included (a
+    // developer's figure: game logic never reads it).
+    double LastPhysicsStepCost() const { return lastPhysicsStepCost_; }
 
     void SetTimeScale(float scale);
     void SetFixedDeltaTime(float step);
@@ -28,8 +33,13 @@ public:
     void BeginPhysicsStep() {
         inPhysicsStep_ = true;
         fixedTime_ += fixedDeltaTime_;
+        physicsStepStart_ = std::chrono::steady_clock::now();
     }
-    void EndPhysicsStep() { inPhysicsStep_ = false; }
+    void EndPhysicsStep() {
+        inPhysicsStep_ = false;
+        lastPhysicsStepCost_ =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - physicsStepStart_).count();
+    }
     void MarkSceneLoaded() { sceneLoadTime_ = time_; }
     // Number of physics steps due this frame; consumes them from the accumulator.
     int TakeDuePhysicsSteps();
@@ -49,6 +59,8 @@ private:
     double accumulator_ = 0.0;
     long long frameCount_ = 0;
     bool inPhysicsStep_ = false;
+    std::chrono::steady_clock::time_point physicsStepStart_{};
+    double lastPhysicsStepCost_ = 0.0;
 };
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 //   }
 //
 // The content loader reads fields through this table; delayed calls and content-wired events
-// call operations by name through it; a later inspector lists the same fields.
+// call operations by name through it; the inspector reads and writes the same fields.
 
 #include <functional>
 #include <memory>
@@ -26,6 +26,7 @@
 #include "platform/content/FieldReaders.h"
 #include "platform/core/Assert.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldValues.h"
 
 namespace platform {
 
@@ -55,6 +56,12 @@ struct FieldInfo {
     std::function<bool(void* target, const nlohmann::json& value, ContentContext& context)> read;
     // The values content may give a number field (or each number of a list), when limited.
     std::optional<std::pair<double, double>> range;
+    // The live value, and writing one (see FieldValues.h); `set` is empty for a read-only kind
+    // and refuses a number outside the range.
+    FieldKind kind = FieldKind::ReadOnly;
+    std::vector<std::string> enumNames;  // an enum's names, in their table's order
+    std::function<FieldValue(const void* target)> get;
+    std::function<bool(void* target, const FieldValue& value)> set;
 };
 
 // Whether `value` lies in [min, max]; otherwise says so through the context. Numbers that came
@@ -113,36 +120,51 @@ public:
         PC_ASSERT(min <= max, "give TypeBuilder::Field's range as min, max with min <= max");
         const double low = static_cast<double>(min);
         const double high = static_cast<double>(max);
-        info_.fields_.push_back(FieldInfo{
-            std::string(name), FieldTypeName<M>(),
-            [member, low, high](void* target, const nlohmann::json& value, ContentContext& context) {
-                M read{};
-                if (!ReadField(read, value, context))
+        FieldInfo field;
+        field.name = std::string(name);
+        field.typeName = FieldTypeName<M>();
+        field.range = std::pair{low, high};
+        field.read = [member, low, high](void* target, const nlohmann::json& value, ContentContext& context) {
+            M read{};
+            if (!ReadField(read, value, context))
+                return false;
+            if constexpr (std::is_arithmetic_v<M>) {
+                if (!CheckFieldRange(static_cast<double>(read), low, high, context))
                     return false;
-                if constexpr (std::is_arithmetic_v<M>) {
-                    if (!CheckFieldRange(static_cast<double>(read), low, high, context))
+            } else {
+                for (const auto& number : read) {
+                    if (!CheckFieldRange(static_cast<double>(number), low, high, context))
                         return false;
-                } else {
-                    for (const auto& number : read) {
-                        if (!CheckFieldRange(static_cast<double>(number), low, high, context))
-                            return false;
-                    }
                 }
-                Cast(target)->*member = std::move(read);
-                return true;
-            },
-            std::pair{low, high}});
+            }
+            Cast(target)->*member = std::move(read);
+            return true;
+        };
+        info_.fields_.push_back(std::move(field));
+        AddLiveValue(info_.fields_.back(), member);
+        if constexpr (std::is_arithmetic_v<M>) {
+            info_.fields_.back().set = [member, low, high](void* target, const FieldValue& value) {
+                const double* number = std::get_if<double>(&value);
+                const std::int64_t* whole = std::get_if<std::int64_t>(&value);
+                const double given = number ? *number : whole ? static_cast<double>(*whole) : low;
+                if (given < low || given > high)
+                    return false;
+                return field_values::Set(Cast(target)->*member, value);
+            };
+        }
         return *this;
     }
 
     template <class M>
     TypeBuilder& Field(std::string_view name, M T::*member) {
-        info_.fields_.push_back(
-            FieldInfo{std::string(name), FieldTypeName<M>(),
-                      [member](void* target, const nlohmann::json& value, ContentContext& context) {
-                          return ReadField(Cast(target)->*member, value, context);
-                      },
-                      std::nullopt});
+        FieldInfo field;
+        field.name = std::string(name);
+        field.typeName = FieldTypeName<M>();
+        field.read = [member](void* target, const nlohmann::json& value, ContentContext& context) {
+            return ReadField(Cast(target)->*member, value, context);
+        };
+        AddLiveValue(field, member);
+        info_.fields_.push_back(std::move(field));
         return *this;
     }
 
@@ -189,6 +211,22 @@ public:
     static void SetUp(TypeInfo& info);
 
 private:
+    // What tools read and write of a field: its kind, an enum's names, get and set.
+    template <class M>
+    static void AddLiveValue(FieldInfo& field, M T::*member) {
+        constexpr FieldKind kind = field_values::KindOf<M>();
+        field.kind = kind;
+        field.enumNames = field_values::EnumNamesOf<M>();
+        field.get = [member](const void* target) {
+            return field_values::Get(Cast(const_cast<void*>(target))->*member);
+        };
+        if constexpr (kind != FieldKind::ReadOnly) {
+            field.set = [member](void* target, const FieldValue& value) {
+                return field_values::Set(Cast(target)->*member, value);
+            };
+        }
+    }
+
     static T* Cast(void* target) {
         if constexpr (std::is_base_of_v<Component, T>) {
             return static_cast<T*>(static_cast<Component*>(target));

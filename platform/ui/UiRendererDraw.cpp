@@ -18,6 +18,7 @@
 #include "platform/input/VirtualJoystick.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ImGuiContextScope.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDraw.h"
 #include "platform/ui/UiLayout.h"
@@ -57,20 +58,6 @@ Box ToBox(const ScreenRect& rect, float screenHeight) {
 float UniformScale(const UiFrame& frame) {
     return std::min(std::abs(frame.pixelsPerUnit.x), std::abs(frame.pixelsPerUnit.y));
 }
-
-// Makes the ImGui context current for a scope and puts back whichever was current before.
-class ContextScope {
-public:
-    explicit ContextScope(ImGuiContext* context) : previous_(ImGui::GetCurrentContext()) {
-        ImGui::SetCurrentContext(context);
-    }
-    ~ContextScope() { ImGui::SetCurrentContext(previous_); }
-    ContextScope(const ContextScope&) = delete;
-    ContextScope& operator=(const ContextScope&) = delete;
-
-private:
-    ImGuiContext* previous_;
-};
 
 }  // namespace
 
@@ -156,7 +143,7 @@ bool UiRenderer::Init(const UiRendererOptions& options, std::string* error) {
     }
 
     state->context = ImGui::CreateContext();
-    ContextScope scope(state->context);
+    ImGuiContextScope scope(state->context);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
@@ -176,7 +163,7 @@ void UiRenderer::Shutdown() {
         return;
     if (state_->context) {
         {
-            ContextScope scope(state_->context);
+            ImGuiContextScope scope(state_->context);
             if (state_->backendStarted)
                 ImGui_ImplOpenGL3_Shutdown();
         }
@@ -358,7 +345,7 @@ void UiRenderer::Draw(World& world, const Screen& screen) {
     if (!state_ || !state_->context || screen.width <= 0 || screen.height <= 0)
         return;
     State& state = *state_;
-    ContextScope scope(state.context);
+    ImGuiContextScope scope(state.context);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(screen.width), static_cast<float>(screen.height));
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);

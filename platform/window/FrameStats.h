@@ -27,6 +27,8 @@ public:
     FrameStats();
     void Add(const FrameSample& sample);
     std::int64_t count() const { return static_cast<std::int64_t>(samples_.size()); }
+    // The newest sample; zeros before the first.
+    FrameSample last() const { return samples_.empty() ? FrameSample{} : samples_.back(); }
     FrameSummary Summarize() const;
 
 private:

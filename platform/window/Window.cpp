@@ -167,8 +167,6 @@ void Window::Swap() {
 void Window::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        for (const EventHook& hook : hooks_)
-            hook(event);
         if (event.type == SDL_QUIT ||
             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
             closeRequested_ = true;
@@ -181,6 +179,11 @@ void Window::PollEvents() {
             focused_ = false;
         if (mine && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
             focused_ = true;
+        bool kept = false;
+        for (const EventHook& hook : hooks_)
+            kept = hook(event) || kept;
+        if (kept)
+            continue;
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             ToggleFullscreen();
             continue;

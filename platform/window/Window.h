@@ -49,13 +49,15 @@ public:
     void SetSize(int width, int height);
     void Swap();
 
-    using EventHook = std::function<void(const SDL_Event&)>;
-    // Sees every event first (an interface toolkit's backend).
+    // Sees every event first (a developer panel); returns true to keep it from the window and
+    // the game.
+    using EventHook = std::function<bool(const SDL_Event&)>;
     void AddEventHook(EventHook hook) { hooks_.push_back(std::move(hook)); }
+    using EventSink = std::function<void(const SDL_Event&)>;
     // Gets the events the window does not keep for itself (the devices, which make game input).
-    void SetInputSink(EventHook sink) { sink_ = std::move(sink); }
+    void SetInputSink(EventSink sink) { sink_ = std::move(sink); }
 
-    // Handles every waiting event: the hooks, then F11 and closing, then the input sink.
+    // Handles every waiting event: closing, the hooks, then F11, then the input sink.
     void PollEvents();
     bool closeRequested() const { return closeRequested_; }
     // False from the moment the desktop takes the keyboard focus away until it gives it back.
@@ -69,7 +71,7 @@ private:
     Window();
     std::unique_ptr<Native> native_;
     std::vector<EventHook> hooks_;
-    EventHook sink_;
+    EventSink sink_;
     bool vsync_ = false;
     bool closeRequested_ = false;
     bool focused_ = true;

@@ -6,6 +6,7 @@
 #include "platform/devices/Devices.h"
 #include "platform/engine/Engine.h"
 #include "platform/gfx/FramebufferCapture.h"
+#include "platform/inspector/Inspector.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/ui/UiRenderer.h"
 
@@ -33,6 +34,7 @@ WindowLoop::~WindowLoop() {
     if (engine_)
         engine_->SetInputFeeder(nullptr);
     devices_.reset();
+    inspector_.reset();
     if (ui_)
         ui_->Shutdown();
     ui_.reset();
@@ -59,6 +61,9 @@ bool WindowLoop::Attach(Engine& engine, std::function<void(Engine&)> alsoFeed, s
     ui_ = std::move(ui);
     engine_ = &engine;
     engine.interpolation().SetEnabled(true);
+    inspector_ = std::make_unique<Inspector>(engine, *window_);
+    window_->AddEventHook(
+        [this](const SDL_Event& event) { return inspector_ && inspector_->HandleEvent(event); });
     window_->SetInputSink([this](const SDL_Event& event) { devices_->HandleEvent(&event); });
     engine.screen() = Screen{drawableSize().width, drawableSize().height};
     engine.SetInputFeeder([this, alsoFeed = std::move(alsoFeed)](Engine& running) {
@@ -99,6 +104,10 @@ bool WindowLoop::RunFrame(Engine& engine) {
     }
     if (overlay_)
         overlay_(size.width, size.height);
+    if (inspector_)
+        inspector_->Draw(
+            size.width, size.height,
+            {stats_.last(), renderer_->lastFrame().drawCalls, ui_ ? ui_->lastFrame().drawCalls : 0});
     TakeScreenshots(size);
     const double work = std::chrono::duration<double>(Clock::now() - start).count();
 

@@ -1,8 +1,8 @@
 #pragma once
 // Runs the engine's frames in the window: real frame time (clamped), the window's events through
-// the devices into input, the frame, the 3D pass, the interface (the world's canvases), any
-// extra overlay, requested screenshots, then the swap. Without vsync it paces itself to 60
-// frames a second.
+// the inspector and the devices into input, the frame, the 3D pass, the interface (the world's
+// canvases), any extra overlay, the inspector (F1), requested screenshots, then the swap.
+// Without vsync it paces itself to 60 frames a second.
 
 #include <chrono>
 #include <cstdint>
@@ -20,6 +20,7 @@ namespace platform {
 
 class Devices;
 class Engine;
+class Inspector;
 class UiRenderer;
 
 struct WindowLoopOptions {
@@ -73,6 +74,8 @@ public:
     std::int64_t framesRun() const { return frame_; }
     const FrameStats& stats() const { return stats_; }
     const std::vector<ScreenshotResult>& screenshots() const { return screenshots_; }
+    // The developer's inspector (F1), made by Attach and drawn after the interface.
+    Inspector* inspector() { return inspector_.get(); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<gfx::WorldRenderer> renderer_;
     std::unique_ptr<Devices> devices_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<Inspector> inspector_;
     Engine* engine_ = nullptr;
     std::function<void(int, int)> overlay_;
     std::vector<ScreenshotResult> screenshots_;
