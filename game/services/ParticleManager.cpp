@@ -11,7 +11,7 @@ namespace game {
 
 void ParticleManager::Describe(platform::TypeBuilder<ParticleManager>& type) {
     type.Field("particleEffectTemplates", &ParticleManager::particleEffectTemplates)
-        .Field("poolSize", &ParticleManager::poolSize);
+        .Field("poolSize", &ParticleManager::poolSize, 1, 256);
 }
 
 void ParticleManager::OnCreated() {

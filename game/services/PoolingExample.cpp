@@ -12,7 +12,7 @@ constexpr float kCleanAfter = 2.0f;
 
 void PoolingExample::Describe(platform::TypeBuilder<PoolingExample>& type) {
     type.Field("obj", &PoolingExample::obj)
-        .Field("count", &PoolingExample::count)
+        .Field("count", &PoolingExample::count, 0, 1000)
         .Operation("Clean", &PoolingExample::Clean);
 }
 

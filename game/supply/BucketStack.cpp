@@ -9,11 +9,11 @@
 namespace game {
 
 void BucketStack::Describe(platform::TypeBuilder<BucketStack>& type) {
-    type.Field("horizontalDistance", &BucketStack::horizontalDistance)
-        .Field("depthDistance", &BucketStack::depthDistance)
-        .Field("rows", &BucketStack::rows)
-        .Field("columns", &BucketStack::columns)
-        .Field("goPositionPeriod", &BucketStack::goPositionPeriod);
+    type.Field("horizontalDistance", &BucketStack::horizontalDistance, -100.0f, 100.0f)
+        .Field("depthDistance", &BucketStack::depthDistance, -100.0f, 100.0f)
+        .Field("rows", &BucketStack::rows, 1, 64)
+        .Field("columns", &BucketStack::columns, 1, 64)
+        .Field("goPositionPeriod", &BucketStack::goPositionPeriod, 0.0f, 60.0f);
 }
 
 void BucketStack::OnFirstActive() {

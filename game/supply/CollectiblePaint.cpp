@@ -25,7 +25,7 @@ void SetMaterialOfChild(platform::SceneObject& bucket, std::size_t child,
 }  // namespace
 
 void CollectiblePaint::Describe(platform::TypeBuilder<CollectiblePaint>& type) {
-    type.Field("amount", &CollectiblePaint::amount)
+    type.Field("amount", &CollectiblePaint::amount, 0.0f, 1000000.0f)
         .Field("paintColor", &CollectiblePaint::paintColor)
         .Operation("SetColor", &CollectiblePaint::SetColor);
 }

@@ -27,7 +27,7 @@ const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 void DroppingFillerLiquid::Describe(platform::TypeBuilder<DroppingFillerLiquid>& type) {
     type.Inherit<FallingPaint>()
         .Field("bucketTemplate", &DroppingFillerLiquid::bucketTemplate)
-        .Field("bucketFillPeriod", &DroppingFillerLiquid::bucketFillPeriod)
+        .Field("bucketFillPeriod", &DroppingFillerLiquid::bucketFillPeriod, 0.0f, 3600.0f)
         .Field("bucketStack", &DroppingFillerLiquid::bucketStack)
         .Field("paintColor", &DroppingFillerLiquid::paintColor)
         .Operation("SetColor", &DroppingFillerLiquid::SetColor)

@@ -16,11 +16,11 @@ constexpr float kShortestDrop = 1e-3f;
 }  // namespace
 
 void FallingPaint::Describe(platform::TypeBuilder<FallingPaint>& type) {
-    type.Field("closedScaleY", &FallingPaint::closedScaleY)
+    type.Field("closedScaleY", &FallingPaint::closedScaleY, 0.0f, 1000.0f)
         .Field("flowInBegin", &FallingPaint::flowInBegin)
-        .Field("flowSpeed", &FallingPaint::flowSpeed)
+        .Field("flowSpeed", &FallingPaint::flowSpeed, 0.0f, 10000.0f)
         .Field("fillMask", &FallingPaint::fillMask)
-        .Field("fillSpeed", &FallingPaint::fillSpeed)
+        .Field("fillSpeed", &FallingPaint::fillSpeed, 0.0f, 1000000.0f)
         .Field("hitParticle", &FallingPaint::hitParticle);
 }
 

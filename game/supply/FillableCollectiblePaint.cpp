@@ -8,11 +8,11 @@ namespace game {
 
 void FillableCollectiblePaint::Describe(platform::TypeBuilder<FillableCollectiblePaint>& type) {
     type.Inherit<CollectiblePaint>()
-        .Field("fillAmount", &FillableCollectiblePaint::fillAmount)
+        .Field("fillAmount", &FillableCollectiblePaint::fillAmount, 0.0f, 1.0f)
         .Field("isFull", &FillableCollectiblePaint::isFull)
         .Field("paintPlane", &FillableCollectiblePaint::paintPlane)
-        .Field("planeMoveAmount", &FillableCollectiblePaint::planeMoveAmount)
-        .Field("paintPlaneMinScale", &FillableCollectiblePaint::paintPlaneMinScale);
+        .Field("planeMoveAmount", &FillableCollectiblePaint::planeMoveAmount, -100.0f, 100.0f)
+        .Field("paintPlaneMinScale", &FillableCollectiblePaint::paintPlaneMinScale, 0.0f, 100.0f);
 }
 
 // The authored pose is taken as soon as the bucket exists, so a pour that starts before the
