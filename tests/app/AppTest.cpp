@@ -274,7 +274,9 @@ long long FirstJobRewards() {
 // remains), and for the painter's and the workers' levels beyond the first.
 long long SpentInTheStore(const nlohmann::json& store) {
     long long spent = 0;
-    for (const nlohmann::json& scene : ContentFile("project.json")["scenes"]) {
+    // Kept whole: a loop over a part of a temporary would read it after it is gone.
+    const nlohmann::json project = ContentFile("project.json");
+    for (const nlohmann::json& scene : project["scenes"]) {
         EachObject(ContentFile(scene.get<std::string>()), [&](const nlohmann::json& object) {
             for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
                 if (component.value("type", "") != "Transaction" || !component.contains("transactionID"))
