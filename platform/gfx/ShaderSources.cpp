@@ -131,7 +131,18 @@ vec3 Tone(vec3 c) {
     return clamp(mix(vec3(grey), c, 1.08), 0.0, 1.0);
 }
 
+// Screen-door fading: "_Fade" (0 to 1) drops that share of the pixels in a 4 x 4 pattern. It
+// stays in the opaque pass, so a faded object needs no sorting and still casts its shadow.
+float FadeThreshold(vec2 pixel) {
+    const float order[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
+                                      3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+    ivec2 at = ivec2(mod(pixel, 4.0));
+    return (order[at.x + at.y * 4] + 0.5) / 16.0;
+}
+
 void main() {
+    if (vParams.w > 0.0 && FadeThreshold(gl_FragCoord.xy) < vParams.w)
+        discard;
 #if defined(LIQUID)
     // -0.4 fills a unit object to its top, 1.2 empties it, evenly between.
     if (vObject.y > LiquidSurface(vParams.x))
