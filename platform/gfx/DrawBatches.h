@@ -1,8 +1,9 @@
 #pragma once
 // What the renderer draws in a frame, and how it is grouped so that draw calls stay few: every
 // mesh drawn with the same shader, texture and shadow flag is one instanced draw, whatever its
-// colour and shader floats (those travel with each instance). Transparent things are drawn
-// after the opaque ones, far to near.
+// colour and shader floats (those travel with each instance). Opaque things that cast no shadow
+// come after those that do, the largest last; transparent things after all opaque ones, far to
+// near.
 
 #include <cstdint>
 #include <optional>
