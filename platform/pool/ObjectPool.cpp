@@ -78,10 +78,14 @@ SceneObject* ObjectPool::Spawn(const TemplateRef& what, const glm::vec3& positio
 void ObjectPool::Preload(const TemplateRef& what, int count, SceneObject* parent) {
     Stock& stock = StockOf(what);
     ForgetGone(stock.waiting);
-    while (static_cast<int>(stock.waiting.size()) < count) {
-        SceneObject* copy = world_.Instantiate(what, parent);
-        copy->SetActive(false);
-        stock.waiting.emplace_back(copy);
+    // All are made before any is switched off, so that what they take on the way in (their
+    // colliders' places in the physics world) waits for them at once.
+    const std::size_t first = stock.waiting.size();
+    while (static_cast<int>(stock.waiting.size()) < count)
+        stock.waiting.emplace_back(world_.Instantiate(what, parent));
+    for (std::size_t i = first; i < stock.waiting.size(); ++i) {
+        if (SceneObject* copy = stock.waiting[i].get())
+            copy->SetActive(false);
     }
 }
 
