@@ -5,10 +5,12 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include <glm/geometric.hpp>
 
 #include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
@@ -202,6 +204,8 @@ void AutoplayBot::Play() {
         if (!refilling_ && *tank <= kDry) {
             refilling_ = true;
             ++report_.refills;
+            platform::Log::Info("[autoplay] tank dry: going for paint (refill " +
+                                std::to_string(report_.refills) + ")");
         } else if (refilling_ && *tank >= kFull) {
             refilling_ = false;
         }
