@@ -633,8 +633,8 @@ void WorldRenderer::Render(const World& world, int width, int height, float delt
     gpu.EnsureSceneTarget(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, gpu.sceneFbo);
     glViewport(0, 0, width, height);
-    glClearColor(look.horizon.x, look.horizon.y, look.horizon.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Depth only: the sky, drawn after the opaque things, fills every pixel they leave.
+    glClear(GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, gpu.shadowMap);
 
