@@ -33,7 +33,7 @@ struct InstanceData {
     glm::mat4 model{1.0f};
     glm::vec4 normalMatrix[3]{};  // rows of the inverse transpose (xyz)
     glm::vec4 color{1.0f};
-    glm::vec4 params{0.0f};  // "_FillAmount", "_MinY", "_MaxY", unused
+    glm::vec4 params{0.0f};  // "_FillAmount", "_MinY", "_MaxY", "_Fade"
 };
 static_assert(sizeof(InstanceData) == 36 * sizeof(float), "the instance buffer layout is 36 floats");
 

@@ -69,6 +69,7 @@ out vec3 vNormal;
 out float vObjectY;
 flat out vec4 vParams;
 #endif
+flat out float vFade;  // "_Fade", which every variant takes
 #if defined(TEXTURED)
 out vec2 vUv;
 #endif
@@ -86,6 +87,7 @@ void main() {
     vObjectY = aPosition.y;
     vParams = iParams;
 #endif
+    vFade = iParams.w;
 #if defined(TEXTURED)
     vUv = aUv;
 #endif
@@ -116,6 +118,7 @@ in vec3 vNormal;
 in float vObjectY;
 flat in vec4 vParams;
 #endif
+flat in float vFade;
 #if defined(TEXTURED)
 in vec2 vUv;
 #endif
@@ -157,7 +160,18 @@ vec3 Tone(vec3 c) {
     return clamp(mix(vec3(grey), c, 1.08), 0.0, 1.0);
 }
 
+// Screen-door fading: "_Fade" (0 to 1) drops that share of the pixels in a 4 x 4 pattern. It
+// stays in the opaque pass, so a faded object needs no sorting and still casts its shadow.
+float FadeThreshold(vec2 pixel) {
+    const float order[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
+                                      3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+    ivec2 at = ivec2(mod(pixel, 4.0));
+    return (order[at.x + at.y * 4] + 0.5) / 16.0;
+}
+
 void main() {
+    if (vFade > 0.0 && FadeThreshold(gl_FragCoord.xy) < vFade)
+        discard;
 #if defined(LIQUID)
     // -0.4 fills a unit object to its top, 1.2 empties it, evenly between.
     if (vObjectY > LiquidSurface(vParams.x))
