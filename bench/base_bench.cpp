@@ -89,12 +89,9 @@ BENCHMARK(Base_EverythingBought)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     bench_support::ResultReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench_support::RunBenchmarks(argc, argv, reporter))
+        return 1;
 
     std::printf("\n");
     bench_support::PrintRatio(reporter, "base frame with everything bought vs. with nothing bought:",

@@ -135,9 +135,6 @@ BENCHMARK(Frame_EmptyScene);
 
 int main(int argc, char** argv) {
     platform::Log::SetConsoleLevel(platform::LogLevel::Warning);  // scene loads would interleave the table
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     // A zero count means something only if the counter sees allocations at all.
     const std::uint64_t before = testing_support::AllocationCount();
     std::string probe(100, 'x');
@@ -148,8 +145,8 @@ int main(int argc, char** argv) {
     }
 
     bench_support::ResultReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench_support::RunBenchmarks(argc, argv, reporter))
+        return 1;
 
     std::printf("\n");
     bench_support::PrintRatio(reporter, "frame of 1,000 OnFrame components vs. their calls in a loop:",
@@ -157,15 +154,5 @@ int main(int argc, char** argv) {
     bench_support::PrintRatio(reporter,
                               "frame of 1,000 idle components vs. a frame of an empty scene:", "Frame_Idle",
                               "Frame_EmptyScene");
-    bool allocated = false;
-    for (const auto& [name, result] : reporter.results) {
-        if (name.starts_with("Frame_") && result.Counter("allocs_per_frame") > 0.0) {
-            std::printf("%s: a steady frame allocated %.3f times on average (it must not allocate)\n",
-                        name.c_str(), result.Counter("allocs_per_frame"));
-            allocated = true;
-        }
-    }
-    if (!allocated)
-        std::printf("steady frames allocated nothing\n");
-    return allocated ? 1 : 0;
+    return bench_support::ReportSteadyAllocations(reporter, "Frame_") ? 1 : 0;
 }

@@ -36,12 +36,9 @@ BENCHMARK(Touches)->Arg(200)->Arg(20000);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     bench_support::ResultReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench_support::RunBenchmarks(argc, argv, reporter))
+        return 1;
     const double small = reporter.results["Touches/200"].nanoseconds / 200.0;
     const double large = reporter.results["Touches/20000"].nanoseconds / 20000.0;
     std::printf("\ncost per touch with 20,000 touches vs. 200: %.2fx\n", large / small);

@@ -170,12 +170,9 @@ BENCHMARK(ChaseStepReplanAlways)->Iterations(kMeasuredSteps);
 
 int main(int argc, char** argv) {
     platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     bench_support::ResultReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench_support::RunBenchmarks(argc, argv, reporter))
+        return 1;
 
     std::printf("\n");
     bench_support::PrintRatio(reporter, "chase step after 20,000 steps vs. from the start:",

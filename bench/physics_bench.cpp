@@ -261,12 +261,9 @@ BENCHMARK(PhysicsStep_Bullet)->Repetitions(9)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     bench_support::ResultReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench_support::RunBenchmarks(argc, argv, reporter))
+        return 1;
 
     const auto engine = reporter.results.find("PhysicsStep_Engine/repeats:9");
     const auto bare = reporter.results.find("PhysicsStep_Bullet/repeats:9");

@@ -33,6 +33,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <valgrind/callgrind.h>
 
+#include "bench/support/BareBullet.h"
 #include "bench/support/ResultReporter.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -43,6 +44,8 @@
 #include "platform/scene/TypeInfo.h"
 
 namespace {
+
+using bench_support::Place;
 
 constexpr float kStep = 0.02f;
 constexpr int kWallLayer = 8;
@@ -213,23 +216,6 @@ constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 constexpr int kMoverGroup = btBroadphaseProxy::KinematicFilter;
 constexpr int kQueryGroup = btBroadphaseProxy::DefaultFilter;
 
-struct OverlapCounter final : btCollisionWorld::ContactResultCallback {
-    OverlapCounter() {
-        m_collisionFilterGroup = kQueryGroup;
-        m_collisionFilterMask = kWallGroup | kTriggerGroup;
-    }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-        const btCollisionObject* other =
-            a->getCollisionObject() == query ? b->getCollisionObject() : a->getCollisionObject();
-        if (point.getDistance() <= 0.0f && (found.empty() || found.back() != other))
-            found.push_back(other);
-        return 0.0f;
-    }
-    const btCollisionObject* query = nullptr;
-    std::vector<const btCollisionObject*> found;
-};
-
 class BareWorld {
 public:
     explicit BareWorld(const WorldSize& size)
@@ -249,7 +235,8 @@ public:
             movers_.push_back(std::move(mover));
         }
         query_.setCollisionShape(&querySphere_);
-        overlap_.query = &query_;
+        overlap_.m_collisionFilterGroup = kQueryGroup;
+        overlap_.m_collisionFilterMask = kWallGroup | kTriggerGroup;
     }
 
     ~BareWorld() {
@@ -267,7 +254,7 @@ public:
             query_.setWorldTransform(Place(at));
             overlap_.found.clear();
             world_.contactTest(&query_, overlap_);
-            tally.overlapHits += static_cast<std::int64_t>(CountDistinct(overlap_.found));
+            tally.overlapHits += static_cast<std::int64_t>(overlap_.Distinct());
         }
         const auto [origin, direction] = RayAt(steps);
         const btVector3 from(origin.x, origin.y, origin.z);
@@ -278,7 +265,7 @@ public:
         world_.rayTest(from, to, ray);
         tally.rayHits += ray.hasHit() ? 1 : 0;
         world_.stepSimulation(kStep, 0, kStep);
-        CountEnters();
+        tally.triggerEnters += touching_.CountEnters(dispatcher_);
         ++steps;
     }
 
@@ -286,15 +273,6 @@ public:
     std::int64_t steps = 0;
 
 private:
-    static btTransform Place(const glm::vec3& at) {
-        return btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z));
-    }
-
-    static std::size_t CountDistinct(std::vector<const btCollisionObject*>& found) {
-        std::sort(found.begin(), found.end());
-        return static_cast<std::size_t>(std::unique(found.begin(), found.end()) - found.begin());
-    }
-
     void AddStatic(const Box& box, bool trigger) {
         shapes_.push_back(std::make_unique<btBoxShape>(btVector3(box.half.x, box.half.y, box.half.z)));
         auto object = std::make_unique<btCollisionObject>();
@@ -310,27 +288,6 @@ private:
         statics_.push_back(std::move(object));
     }
 
-    // The step's touching capsule-trigger pairs from the manifolds; the new ones are enters.
-    void CountEnters() {
-        touching_.clear();
-        const int manifolds = dispatcher_.getNumManifolds();
-        for (int i = 0; i < manifolds; ++i) {
-            const btPersistentManifold& manifold = *dispatcher_.getManifoldByIndexInternal(i);
-            for (int p = 0; p < manifold.getNumContacts(); ++p) {
-                if (manifold.getContactPoint(p).getDistance() <= 0.0f) {
-                    touching_.emplace_back(manifold.getBody0(), manifold.getBody1());
-                    break;
-                }
-            }
-        }
-        std::sort(touching_.begin(), touching_.end());
-        for (const auto& pair : touching_) {
-            if (!std::binary_search(touchedBefore_.begin(), touchedBefore_.end(), pair))
-                ++tally.triggerEnters;
-        }
-        std::swap(touching_, touchedBefore_);
-    }
-
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
@@ -342,10 +299,8 @@ private:
     std::vector<std::unique_ptr<btRigidBody>> movers_;
     btSphereShape querySphere_{kQueryRadius};
     btCollisionObject query_;
-    OverlapCounter overlap_;
-    using Pair = std::pair<const btCollisionObject*, const btCollisionObject*>;
-    std::vector<Pair> touching_;
-    std::vector<Pair> touchedBefore_;
+    bench_support::OverlapCollector overlap_{query_};
+    bench_support::TouchingPairs touching_;
 };
 
 // --- Runs ---------------------------------------------------------------------------------------
@@ -430,16 +385,9 @@ int main(int argc, char** argv) {
         std::printf("the two sides saw different worlds\n");
         return 1;
     }
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave.data());
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
-        return 1;
     bench_support::ResultReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench_support::RunBenchmarks(argc, argv, reporter, true))
+        return 1;
 
     std::printf("\nmedian step, engine against Bullet alone:\n");
     for (int i = 0; i < 3; ++i) {

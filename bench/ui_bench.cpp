@@ -152,12 +152,9 @@ BENCHMARK(Draw_Hud)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     bench_support::ResultReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench_support::RunBenchmarks(argc, argv, reporter))
+        return 1;
 
     std::printf("\n");
     bench_support::PrintRatio(reporter,
@@ -167,15 +164,5 @@ int main(int argc, char** argv) {
                               "Frame_EmptyScene");
     bench_support::PrintRatio(reporter, "drawing that interface vs. laying it out in a frame:", "Draw_Hud",
                               "Frame_Hud");
-    bool allocated = false;
-    for (const auto& [name, result] : reporter.results) {
-        if (name.starts_with("Frame_") && result.Counter("allocs_per_frame") > 0.0) {
-            std::printf("%s: a steady frame allocated %.3f times on average (it must not allocate)\n",
-                        name.c_str(), result.Counter("allocs_per_frame"));
-            allocated = true;
-        }
-    }
-    if (!allocated)
-        std::printf("steady frames allocated nothing\n");
-    return allocated ? 1 : 0;
+    return bench_support::ReportSteadyAllocations(reporter, "Frame_") ? 1 : 0;
 }

@@ -68,4 +68,22 @@ inline void PrintRatio(const ResultReporter& reporter, const char* what, const s
                 b.c_str());
 }
 
+// Reads Google Benchmark's options and runs the benchmarks they select into `reporter`; false
+// (after saying so) when an argument is not one of them. `interleave` runs the repetitions of
+// all benchmarks in a random order, so that a slow stretch of a shared machine falls on both
+// sides of a ratio alike.
+inline bool RunBenchmarks(int argc, char** argv, ResultReporter& reporter, bool interleave = false) {
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    if (interleave)
+        arguments.insert(arguments.begin() + 1, interleaving.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}
+
 }  // namespace bench_support

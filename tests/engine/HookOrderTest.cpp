@@ -35,7 +35,6 @@ protected:
 
 TEST_F(HookOrder, SceneLoadCreatesEverythingThenNotifiesThenStartsBeforeTheFirstStep) {
     TestEngine t(RecorderContent());
-    Journal().clear();
     ASSERT_TRUE(t->scenes().LoadNow(0));
     EXPECT_EQ(TakeJournal(),
               (Lines{"A:Created", "A:Enabled", "B:Created", "B:Enabled", "B child:Created", "B child:Enabled",
@@ -99,7 +98,6 @@ TEST_F(HookOrder, SceneLoadReplacesAllButSurvivorsAndNotifiesSurvivorsToo) {
 
 TEST_F(HookOrder, RuntimeComponentsStartNextFrameAndDisableDestroyInOrder) {
     TestEngine t(RecorderContent());
-    Journal().clear();  // whatever an earlier test's engine wrote as it went
     auto& object = t.world().CreateObject("X");
     auto* recorder = object.AddComponent<Recorder>();
     EXPECT_EQ(TakeJournal(), (Lines{"X:Created", "X:Enabled"}));
@@ -125,7 +123,6 @@ TEST_F(HookOrder, RuntimeComponentsStartNextFrameAndDisableDestroyInOrder) {
 
 TEST_F(HookOrder, ObjectsCreatedOnAnInactiveParentWaitForActivation) {
     TestEngine t(RecorderContent());
-    Journal().clear();  // whatever an earlier test's engine wrote as it went
     auto& parent = t.world().CreateObject("P");
     parent.SetActive(false);
     auto& child = t.world().CreateObject("C", &parent);
