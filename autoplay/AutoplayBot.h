@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -92,6 +93,12 @@ private:
     std::vector<platform::Collider*> unpainted_;
     platform::Handle<platform::Collider> target_;
     bool refilling_ = false;
+    float lastTank_ = 0.0f;
+    // When the painter came within reach of the paint it heads for, or last got paint there; -1
+    // while on the way.
+    double sourceWaitFrom_ = -1.0;
+    // Buckets and pours that gave nothing for a while, with the time until they are tried again.
+    std::vector<std::pair<platform::Handle<platform::SceneObject>, double>> sourceRest_;
     std::vector<glm::vec3> path_;
     // Stuck detection: where the painter was when the bot last checked, and when.
     glm::vec3 checkPosition_{0.0f};
