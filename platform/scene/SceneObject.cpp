@@ -180,7 +180,10 @@ glm::vec3 SceneObject::up() const {
 }
 
 glm::vec3 SceneObject::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+    // Scale, turn and move by each object up the chain: what LocalToWorld's product does to the
+    // point, without making the matrices (positions are read many times a frame).
+    const glm::vec3 here = localPosition_ + localRotation_ * (localScale_ * local);
+    return parent_ ? parent_->TransformPoint(here) : here;
 }
 
 glm::vec3 SceneObject::InverseTransformPoint(const glm::vec3& world) const {

@@ -59,6 +59,10 @@ public:
     T* FindFirst(Accept accept) const;
     template <class T>
     std::vector<T*> FindAll() const;
+    // The same into `found` (cleared first), reusing its storage: a look-up made every frame
+    // allocates nothing once warm.
+    template <class T>
+    void FindAll(std::vector<T*>& found) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     std::size_t ComponentCount() const { return components_.size(); }
 
@@ -192,6 +196,13 @@ T* World::FindFirst(Accept accept) const {
 template <class T>
 std::vector<T*> World::FindAll() const {
     std::vector<T*> found;
+    FindAll(found);
+    return found;
+}
+
+template <class T>
+void World::FindAll(std::vector<T*>& found) const {
+    found.clear();
     const std::vector<const TypeList*>& lists = ListsOf<T>();
     int listsFound = 0;
     for (const TypeList* list : lists) {
@@ -205,7 +216,6 @@ std::vector<T*> World::FindAll() const {
     if (listsFound > 1) {
         std::sort(found.begin(), found.end(), [](const T* a, const T* b) { return OrderOf(a) < OrderOf(b); });
     }
-    return found;
 }
 
 }  // namespace platform
