@@ -200,6 +200,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(CheckScreenshot);
+    cli.add_flag("--unpaced", options.unpaced,
+                 "In a window without vsync, draw each frame as soon as the last one is shown instead of "
+                 "pacing to 60 a second, so the median frame time is what a frame costs");
 
     try {
         cli.parse(argc, argv);

@@ -37,6 +37,7 @@ struct Options {
     platform::LogLevel logLevel = platform::LogLevel::Info;
     platform::Screen screen;
     std::vector<ScreenshotOption> screenshots;
+    bool unpaced = false;  // a window run draws its frames back to back instead of at 60 a second
 };
 
 // Either the options of a run, or the exit code of a run that ends here (--help, --version, or a

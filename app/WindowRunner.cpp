@@ -17,6 +17,7 @@ int WindowRunner::Run() {
     platform::WindowLoopOptions loopOptions;
     loopOptions.window.width = options_.screen.width;
     loopOptions.window.height = options_.screen.height;
+    loopOptions.paced = !options_.unpaced;
     // A played or scripted run steps fixed frames, as a headless one does, so it repeats exactly.
     if (options_.autoplay || !options_.inputFile.empty()) {
         loopOptions.fixedFrameSeconds = HeadlessRunner::kFrameTime;
@@ -101,7 +102,8 @@ void WindowRunner::PrintFrameSummary(const platform::WindowLoop& loop, std::ostr
     const platform::PixelSize size = loop.window().drawableSize();
     char line[160];
     out << "  window: " << size.width << "x" << size.height << " pixels, vsync "
-        << (loop.window().vsync() ? "on" : "off (paced to 60 Hz)") << '\n';
+        << (loop.window().vsync() ? "on" : (options_.unpaced ? "off (unpaced)" : "off (paced to 60 Hz)"))
+        << '\n';
     std::snprintf(line, sizeof line, "  median frame time: %.2f ms (work %.2f ms, worst work %.2f ms)\n",
                   summary.medianFrameMs, summary.medianWorkMs, summary.worstWorkMs);
     out << line;

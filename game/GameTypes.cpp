@@ -6,6 +6,7 @@
 #include "game/camera/CharacterMovementAcceleratedFixed.h"
 #include "game/camera/ChildPuppet.h"
 #include "game/camera/FixedCamFollow.h"
+#include "game/camera/OccluderFader.h"
 #include "game/camera/PerspCamScaler.h"
 #include "game/economy/ResetAllTransactions.h"
 #include "game/economy/Transaction.h"
@@ -149,6 +150,7 @@ void RegisterGameTypes(platform::ContentTypes& types) {
     types.Register<PoolingExample>();
     types.Register<FixedCamFollow>();
     types.Register<CamFollow>();
+    types.Register<OccluderFader>();
     types.Register<InputHandler>();
     types.Register<GestureHandler>();
     types.Register<CanvasHandler>();

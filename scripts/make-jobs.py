@@ -26,10 +26,11 @@ LEVEL_OBJECTS = ["Main Camera", "Ground", "House", "House Owner", "Player", "Yar
 
 WALL_THICKNESS = 0.3
 PAINT_PER_SQUARE_METRE = 5.5
-# The camera looks down at the painter from this offset (up and back), steep enough that the
-# painter's head stays in sight over a wall it stands behind.
-CAMERA_OFFSET = (0.0, 22.0, -11.0)
-CAMERA_PITCH = 60.0
+# The camera looks down at the painter from this offset (up and back), close and low enough that
+# its body, face and level label read on a phone; walls between them fade (the camera's
+# OccluderFader, copied from the first job).
+CAMERA_OFFSET = (0.0, 11.0, -11.5)
+CAMERA_PITCH = 42.0
 
 
 def r(value):
@@ -210,7 +211,11 @@ def ground(material, centre=(0.0, 4.0), size=90.0):
 
 def camera(first_camera, player, offset=CAMERA_OFFSET, pitch=CAMERA_PITCH):
     """The first job's camera (its components and children), placed to follow this job's painter."""
-    extra = [c for c in first_camera["components"] if c["type"] not in ("Camera", "FixedCamFollow")]
+    extra = [dict(c) for c in first_camera["components"] if c["type"] not in ("Camera", "FixedCamFollow")]
+    for component in extra:
+        # The aspect correction keeps the width in view at the painter's distance.
+        if component["type"] == "PerspCamScaler":
+            component["shiftCo"] = r(math.hypot(*offset))
     return {
         "name": "Main Camera",
         "tag": "MainCamera",
@@ -403,8 +408,6 @@ def two_storey():
         "player": (0, -9.5),
         "player_fields": {"checkRadius": 3.0},
         "scenery": scenery,
-        "camera_offset": (0.0, 24.0, -10.0),
-        "camera_pitch": 66.0,
     }
 
 

@@ -3,6 +3,9 @@
 # that only clears a 540 x 960 window and swaps (SDL2 and epoxy, built here), then the game's
 # first job played by the bot, each for the same number of frames under the same Xvfb display
 # and LP_NUM_THREADS (Mesa's software renderer). Prints both median frame times and the ratio.
+# Both are measured alike: the time from one frame's start to the next, with no pacing (the game
+# runs --unpaced), and a frame ends only when the drawing is finished (the floor waits for it
+# after its swap; the game's swap waits for the software rasteriser to finish the frame).
 #
 #   LP_NUM_THREADS=2 bash scripts/window-floor.sh [frames] [build-dir]   (defaults: 3000 build/release)
 set -euo pipefail
@@ -28,7 +31,11 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The game's window has no depth or stencil buffer either (it draws depth in its own target).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_Window* window = SDL_CreateWindow("floor", 0, 0, 540, 960, SDL_WINDOW_OPENGL);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) { std::fprintf(stderr, "%s\n", SDL_GetError()); return 1; }
@@ -41,6 +48,7 @@ int main(int argc, char** argv) {
         glClearColor(0.3f, 0.6f, 0.9f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         SDL_GL_SwapWindow(window);
+        glFinish();  // the frame counts once it is drawn and shown, not when it is queued
         const Uint64 now = SDL_GetPerformanceCounter();
         times.push_back(1000.0 * static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
         last = now;
@@ -59,14 +67,13 @@ cat > "$work/run.sh" <<SH
 #!/usr/bin/env bash
 set -e
 "$work/floor" "$frames" > "$work/floor.txt"
-"$game" --frames "$frames" --scene FirstJob --autoplay --seed 1 --data-dir "$work/data" --content content \
+"$game" --frames "$frames" --unpaced --scene FirstJob --autoplay --seed 1 --data-dir "$work/data" --content content \
     > "$work/game.txt" 2>&1
 SH
 chmod +x "$work/run.sh"
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" "$work/run.sh"
 floor=$(awk '/median frame time/ { print $4; exit }' "$work/floor.txt")
-# The game's frame time includes the swap, where the software renderer finishes drawing. It paces
-# itself to 60 Hz, so a frame below 16.7 ms reads as 16.7 ms.
+# The game's frame time includes the swap, where the software renderer finishes drawing.
 first=$(awk '/median frame time/ { print $4; exit }' "$work/game.txt")
 [[ -n "$floor" && -n "$first" ]] || { cat "$work/game.txt" >&2; exit 1; }
 awk -v f="$floor" -v g="$first" -v t="$LP_NUM_THREADS" -v n="$frames" \

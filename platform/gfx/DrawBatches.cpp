@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
+#include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
@@ -19,18 +21,30 @@ bool SameState(const Batch& batch, const DrawItem& item) {
            batch.castShadows == item.castShadows;
 }
 
-// Opaque items first, grouped by state; transparent ones after, far to near.
+// How much ground an item covers, in steps of a doubling: 0 up to 1/16 m2, at most 63.
+std::uint64_t FootprintClass(const InstanceData& instance) {
+    const float area = glm::length(glm::vec3(instance.model[0])) * glm::length(glm::vec3(instance.model[2]));
+    if (!(area > 1.0f / 16.0f))
+        return 0;
+    return std::min<std::uint64_t>(static_cast<std::uint64_t>(std::log2(area * 16.0f)) + 1, 63);
+}
+
+// Opaque items first, grouped by state; transparent ones after, far to near. Among the opaque
+// ones, those that cast no shadow (the ground, paving, flat marks on it) come after the casters
+// and the largest last: what stands on the ground is drawn first, so the pixels of the ground
+// under it fail the depth test instead of being lit and then painted over.
 std::uint64_t SortKey(const DrawItem& item) {
     if (IsTransparent(item.shader)) {
         // Distances are non-negative, so the float's bits order like the float; far first.
         const std::uint32_t bits = std::bit_cast<std::uint32_t>(std::max(item.cameraDistance, 0.0f));
         return (std::uint64_t{1} << 63) | (~bits & 0xffffffffu);
     }
-    // Mesh, then shadow casters before the rest, then clipping: the shadow pass can then draw all
-    // casters of one mesh and clip mode in one call.
-    return (static_cast<std::uint64_t>(item.mesh & 0x7fff) << 48) |
-           (static_cast<std::uint64_t>(item.castShadows ? 0u : 1u) << 47) |
-           (static_cast<std::uint64_t>(ClipModeOf(item.shader)) << 45) |
+    // Then mesh, then clipping: the shadow pass can draw all casters of one mesh and clip mode in
+    // one call.
+    const std::uint64_t behind =
+        item.castShadows ? 0u : (std::uint64_t{1} << 6) | FootprintClass(item.instance);
+    return (behind << 56) | (static_cast<std::uint64_t>(item.mesh & 0xffff) << 40) |
+           (static_cast<std::uint64_t>(ClipModeOf(item.shader)) << 38) |
            (static_cast<std::uint64_t>(item.shader) << 32) |
            static_cast<std::uint64_t>(item.texture & 0x7fffffff);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the renderer draws in a frame, and how it is grouped so that draw calls stay few: every
 // mesh drawn with the same shader, texture and shadow flag is one instanced draw, whatever its
-// colour and shader floats (those travel with each instance). Transparent things are drawn
-// after the opaque ones, far to near.
+// colour and shader floats (those travel with each instance). Opaque things that cast no shadow
+// come after those that do, the largest last; transparent things after all opaque ones, far to
+// near.
 
 #include <cstdint>
 #include <optional>
@@ -32,7 +33,7 @@ struct InstanceData {
     glm::mat4 model{1.0f};
     glm::vec4 normalMatrix[3]{};  // rows of the inverse transpose (xyz)
     glm::vec4 color{1.0f};
-    glm::vec4 params{0.0f};  // "_FillAmount", "_MinY", "_MaxY", unused
+    glm::vec4 params{0.0f};  // "_FillAmount", "_MinY", "_MaxY", "_Fade"
 };
 static_assert(sizeof(InstanceData) == 36 * sizeof(float), "the instance buffer layout is 36 floats");
 

@@ -36,6 +36,8 @@ glm::vec4 ShaderParams(const Material& material) {
             params.y = value;
         else if (name == "_MaxY")
             params.z = value;
+        else if (name == "_Fade")
+            params.w = value;
     }
     return params;
 }

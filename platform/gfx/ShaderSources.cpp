@@ -47,23 +47,41 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iParams;
 
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uShadowOffset;
 
 out vec3 vWorld;
 out vec3 vNormal;
-out vec3 vObject;
-out vec2 vUv;
-out vec4 vColor;
+// Only what a variant reads is passed on: a software rasteriser works out every input at every
+// pixel. The colour is the instance's, the same all over.
+#if defined(LIQUID) || defined(WALLPAINT)
+out float vObjectY;
 flat out vec4 vParams;
+#endif
+#if defined(TEXTURED)
+out vec2 vUv;
+#endif
+flat out vec4 vColor;
+// Where the point sits in the shadow map, 0 to 1 on every axis. The sun's projection is
+// orthographic, so this is linear across a triangle and the vertex stage can work it out.
+out vec3 vShadow;
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = vec3(dot(iNormal0.xyz, aNormal), dot(iNormal1.xyz, aNormal), dot(iNormal2.xyz, aNormal));
-    vObject = aPosition;
-    vUv = aUv;
-    vColor = iColor;
+#if defined(LIQUID) || defined(WALLPAINT)
+    vObjectY = aPosition.y;
     vParams = iParams;
+#endif
+#if defined(TEXTURED)
+    vUv = aUv;
+#endif
+    vColor = iColor;
+    // Pushed off the surface along its normal, so a face does not shadow itself.
+    vec4 light = uLightViewProj * vec4(vWorld + normalize(vNormal) * uShadowOffset, 1.0);
+    vShadow = light.xyz / light.w * 0.5 + 0.5;
     gl_Position = uViewProj * world;
 }
 )";
@@ -79,41 +97,38 @@ uniform float uRim;
 uniform float uShadowStrength;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProj;
 uniform vec2 uShadowTexel;
-uniform float uShadowOffset;
 
 in vec3 vWorld;
 in vec3 vNormal;
-in vec3 vObject;
-in vec2 vUv;
-in vec4 vColor;
+#if defined(LIQUID) || defined(WALLPAINT)
+in float vObjectY;
 flat in vec4 vParams;
+#endif
+#if defined(TEXTURED)
+in vec2 vUv;
+#endif
+flat in vec4 vColor;
+in vec3 vShadow;
 
 out vec4 fragColor;
 
 // 1 in full sun, 0 in full shadow: a 3 x 3 grid of filtered taps (each compares 2 x 2 texels) a
-// texel apart, weighted as a tent, for a soft edge without steps; four taps on a software
-// rasteriser.
-float SunVisibility(vec3 world, vec3 normal) {
-    vec4 light = uLightViewProj * vec4(world + normal * uShadowOffset, 1.0);
-    vec3 s = light.xyz / light.w * 0.5 + 0.5;
+// texel apart, weighted as a tent, for a soft edge without steps. A software rasteriser pays for
+// every read at every pixel: it takes the middle tap alone, nearly the same edge for a ninth of
+// the reads.
+float SunVisibility(vec3 s) {
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0)
         return 1.0;
     float depth = s.z - 0.0015;
-    vec2 d = uShadowTexel;
     float sum = 0.0;
-#if defined(FEW_SHADOW_TAPS)
-    // Four filtered taps on the diagonals cover about the same texels as the tent below.
-    for (int i = 0; i < 4; ++i) {
-        vec2 at = vec2((i & 1) == 0 ? -0.75 : 0.75, (i & 2) == 0 ? -0.75 : 0.75);
-        sum += 4.0 * texture(uShadowMap, vec3(s.xy + at * d, depth));
-    }
+#if defined(ONE_SHADOW_TAP)
+    sum = 16.0 * texture(uShadowMap, vec3(s.xy, depth));
 #else
     for (int x = -1; x <= 1; ++x) {
         for (int y = -1; y <= 1; ++y) {
             float weight = (2.0 - abs(float(x))) * (2.0 - abs(float(y)));
-            sum += weight * texture(uShadowMap, vec3(s.xy + vec2(x, y) * d, depth));
+            sum += weight * texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel, depth));
         }
     }
 #endif
@@ -131,16 +146,31 @@ vec3 Tone(vec3 c) {
     return clamp(mix(vec3(grey), c, 1.08), 0.0, 1.0);
 }
 
+// Screen-door fading: "_Fade" (0 to 1) drops that share of the pixels in a 4 x 4 pattern. It
+// stays in the opaque pass, so a faded object needs no sorting and still casts its shadow.
+float FadeThreshold(vec2 pixel) {
+    const float order[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
+                                      3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+    ivec2 at = ivec2(mod(pixel, 4.0));
+    return (order[at.x + at.y * 4] + 0.5) / 16.0;
+}
+
 void main() {
+    if (vParams.w > 0.0 && FadeThreshold(gl_FragCoord.xy) < vParams.w)
+        discard;
 #if defined(LIQUID)
     // -0.4 fills a unit object to its top, 1.2 empties it, evenly between.
-    if (vObject.y > LiquidSurface(vParams.x))
+    if (vObjectY > LiquidSurface(vParams.x))
         discard;
 #elif defined(WALLPAINT)
-    if (vObject.y < vParams.y || vObject.y > vParams.z)
+    if (vObjectY < vParams.y || vObjectY > vParams.z)
         discard;
 #endif
+#if defined(TEXTURED)
     vec4 base = vColor * texture(uTexture, vUv);
+#else
+    vec4 base = vColor;  // a texture read less for every pixel of a plain mesh
+#endif
     vec3 normal = normalize(vNormal);
     if (!gl_FrontFacing) {
 #if defined(LIQUID)
@@ -160,7 +190,7 @@ void main() {
     float diffuse = clamp((facing + 0.2) / 1.2, 0.0, 1.0);
     float sun = diffuse;
     if (facing > -0.2)
-        sun *= 1.0 - uShadowStrength * (1.0 - SunVisibility(vWorld, normal));
+        sun *= 1.0 - uShadowStrength * (1.0 - SunVisibility(vShadow));
     vec3 hemisphere = mix(uGroundLight, uSkyLight, normal.y * 0.5 + 0.5);
     vec3 light = hemisphere * uAmbient + uSunColor * sun;
     float edge = 1.0 - clamp(dot(normal, view), 0.0, 1.0);
@@ -197,16 +227,19 @@ void main() {
 }
 )";
 
+// Without CLIPPED the stage is empty, which lets a software rasteriser write depth alone.
 const char* const kShadowFragment = R"(
-uniform int uClip;  // 0 none, 1 below the fill, 2 the band
+uniform int uClip;  // 1 below the fill, 2 the band
 in float vObjectY;
 flat in vec4 vParams;
 
 void main() {
+#if defined(CLIPPED)
     if (uClip == 1 && vObjectY > LiquidSurface(vParams.x))
         discard;
     if (uClip == 2 && (vObjectY < vParams.y || vObjectY > vParams.z))
         discard;
+#endif
 }
 )";
 
@@ -318,40 +351,34 @@ void main() {
 }
 )";
 
-// Edge smoothing for a frame drawn without multisampling: where the brightness changes sharply,
-// blend along the edge's direction; flat areas pass through after five reads.
+// Edge smoothing for a frame drawn without multisampling. A software rasteriser pays dearly for
+// filtered reads over the whole screen, so it reads five whole texels, the pixel and its four
+// neighbours. Where their brightness changes sharply the pixel is blended with the two
+// neighbours across the change (a one-pixel step becomes a ramp of quarters); a flat area or a
+// smooth gradient passes through.
 const char* const kEdgeSmoothFragment = R"(
 uniform sampler2D uFrame;
-uniform vec2 uTexel;
-in vec2 vUv;
 out vec4 fragColor;
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
 void main() {
-    // The five reads every pixel makes are whole texels: no filtering to pay for.
     ivec2 at = ivec2(gl_FragCoord.xy);
     ivec2 last = textureSize(uFrame, 0) - 1;
-    vec3 middle = texelFetch(uFrame, at, 0).rgb;
-    float m = Luma(middle);
-    float nw = Luma(texelFetch(uFrame, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
-    float ne = Luma(texelFetch(uFrame, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
-    float sw = Luma(texelFetch(uFrame, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
-    float se = Luma(texelFetch(uFrame, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
-    float low = min(m, min(min(nw, ne), min(sw, se)));
-    float high = max(m, max(max(nw, ne), max(sw, se)));
-    if (high - low < max(0.04, high * 0.12)) {
-        fragColor = vec4(middle, 1.0);
-        return;
-    }
-    // Across the brightness change, turned a quarter: the direction the edge runs.
-    vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
-    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-    along = clamp(along / (min(abs(along.x), abs(along.y)) + reduce), -8.0, 8.0) * uTexel;
-    vec3 near = 0.5 * (texture(uFrame, vUv - along / 6.0).rgb + texture(uFrame, vUv + along / 6.0).rgb);
-    vec3 wide = 0.5 * near + 0.25 * (texture(uFrame, vUv - along * 0.5).rgb + texture(uFrame, vUv + along * 0.5).rgb);
-    float w = Luma(wide);
-    fragColor = vec4((w < low || w > high) ? near : wide, 1.0);
+    vec3 m = texelFetch(uFrame, at, 0).rgb;
+    vec3 n = texelFetch(uFrame, min(at + ivec2(0, 1), last), 0).rgb;
+    vec3 s = texelFetch(uFrame, max(at - ivec2(0, 1), ivec2(0)), 0).rgb;
+    vec3 e = texelFetch(uFrame, min(at + ivec2(1, 0), last), 0).rgb;
+    vec3 w = texelFetch(uFrame, max(at - ivec2(1, 0), ivec2(0)), 0).rgb;
+    float lm = Luma(m), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
+    float low = min(lm, min(min(ln, ls), min(le, lw)));
+    float high = max(lm, max(max(ln, ls), max(le, lw)));
+    float edge = step(max(0.04, high * 0.12), high - low);
+    // A change between columns is an edge running up the screen: blend along the row.
+    float across = abs(le + lw - 2.0 * lm);
+    float along = abs(ln + ls - 2.0 * lm);
+    vec3 smoothed = 0.5 * m + 0.25 * (across >= along ? e + w : n + s);
+    fragColor = vec4(mix(m, smoothed, edge), 1.0);
 }
 )";
 

@@ -91,8 +91,9 @@ struct WorldRenderer::Gpu {
     DrawBatches batches;
 
     std::vector<GpuMesh> meshes;
-    std::array<GlProgram, kShaderKindCount> meshPrograms;
-    GlProgram shadowProgram, skyProgram, ribbonProgram, particleProgram, smoothProgram;
+    // By shader kind, each plain and textured (see MeshProgram).
+    std::array<GlProgram, 2 * kShaderKindCount> meshPrograms;
+    GlProgram shadowProgram, clippedShadowProgram, skyProgram, ribbonProgram, particleProgram, smoothProgram;
     StreamBuffer instances, ribbons, particles;
     GLuint ribbonVao = 0, particleVao = 0, emptyVao = 0;
 
@@ -113,6 +114,9 @@ struct WorldRenderer::Gpu {
     void Present(int width, int height);
     void LoadTextures(const World& world);
     GLuint TextureFor(int slot) const;
+    GlProgram& MeshProgram(const Batch& batch) {
+        return meshPrograms[2 * static_cast<std::size_t>(batch.shader) + (batch.texture > 0 ? 1 : 0)];
+    }
     void BindInstances(std::uint32_t first) const;
     void SetSceneUniforms(GlProgram& program, const glm::vec3& cameraPosition) const;
     void ShadowPass(const SunView& sun);
@@ -167,15 +171,20 @@ bool WorldRenderer::Gpu::Init(std::string* error) {
     shadowSize = std::max(options.shadowMapSize, 256);
     if (software)
         shadowSize = std::min(shadowSize, 1024);
-    // Every shadow tap costs the software rasteriser a texture read per pixel: it takes fewer.
-    const std::string shadowTaps = software ? "#define FEW_SHADOW_TAPS\n" : "";
-    for (int i = 0; i < kShaderKindCount; ++i) {
-        if (!meshPrograms[static_cast<std::size_t>(i)].Build(
-                kVariantNames[static_cast<std::size_t>(i)], shaders::kMeshVertex, shaders::kMeshFragment,
-                shadowTaps + kVariantDefines[static_cast<std::size_t>(i)], error))
+    // Every shadow tap costs the software rasteriser a texture read per pixel: it takes one.
+    const std::string shadowTaps = software ? "#define ONE_SHADOW_TAP\n" : "";
+    for (std::size_t i = 0; i < meshPrograms.size(); ++i) {
+        const std::size_t kind = i / 2;
+        const bool textured = i % 2 == 1;
+        if (!meshPrograms[i].Build(
+                std::string(kVariantNames[kind]) + (textured ? " textured" : ""), shaders::kMeshVertex,
+                shaders::kMeshFragment,
+                shadowTaps + kVariantDefines[kind] + (textured ? "#define TEXTURED\n" : ""), error))
             return false;
     }
     if (!shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, "", error) ||
+        !clippedShadowProgram.Build("clipped shadow", shaders::kShadowVertex, shaders::kShadowFragment,
+                                    "#define CLIPPED\n", error) ||
         !skyProgram.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, "", error) ||
         !ribbonProgram.Build("ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment, "", error) ||
         !particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, "", error) ||
@@ -373,8 +382,6 @@ void WorldRenderer::Gpu::Present(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture);
     SetInt(smoothProgram, "uFrame", 0);
-    glUniform2f(smoothProgram.Uniform("uTexel"), 1.0f / static_cast<float>(width),
-                1.0f / static_cast<float>(height));
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls;
@@ -443,13 +450,22 @@ void WorldRenderer::Gpu::ShadowPass(const SunView& sun) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    shadowProgram.Use();
-    SetMat4(shadowProgram, "uLightViewProj", sun.viewProjection);
+    for (GlProgram* program : {&shadowProgram, &clippedShadowProgram}) {
+        program->Use();
+        SetMat4(*program, "uLightViewProj", sun.viewProjection);
+    }
+    GlProgram* current = nullptr;
     for (const ShadowDraw& draw : draws) {
         const GpuMesh& mesh = meshes[static_cast<std::size_t>(draw.mesh)];
+        GlProgram& program = draw.clip == ClipMode::None ? shadowProgram : clippedShadowProgram;
+        if (&program != current) {
+            current = &program;
+            program.Use();
+        }
         glBindVertexArray(mesh.vao);
         BindInstances(draw.first);
-        SetInt(shadowProgram, "uClip", static_cast<int>(draw.clip));
+        if (draw.clip != ClipMode::None)
+            SetInt(program, "uClip", static_cast<int>(draw.clip));
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(draw.count));
         ++drawCalls;
@@ -465,7 +481,7 @@ void WorldRenderer::Gpu::OpaqueAndTransparent(const glm::mat4& viewProj, const g
     for (const Batch& batch : batches.batches()) {
         if (IsTransparent(batch.shader) != transparent)
             continue;
-        GlProgram& program = meshPrograms[static_cast<std::size_t>(batch.shader)];
+        GlProgram& program = MeshProgram(batch);
         if (&program != current) {
             current = &program;
             program.Use();

@@ -112,7 +112,7 @@ bool WindowLoop::RunFrame(Engine& engine) {
     const double work = std::chrono::duration<double>(Clock::now() - start).count();
 
     window_->Swap();
-    if (!window_->vsync()) {
+    if (!window_->vsync() && options_.paced) {
         const auto due = start + std::chrono::duration_cast<Clock::duration>(
                                      std::chrono::duration<double>(kPacedFrameSeconds));
         std::this_thread::sleep_until(due);

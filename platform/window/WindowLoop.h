@@ -2,7 +2,7 @@
 // Runs the engine's frames in the window: real frame time (clamped), the window's events through
 // the inspector and the devices into input, the frame, the 3D pass, the interface (the world's
 // canvases), any extra overlay, the inspector (F1), requested screenshots, then the swap.
-// Without vsync it paces itself to 60 frames a second.
+// Without vsync it paces itself to 60 frames a second unless told not to.
 
 #include <chrono>
 #include <cstdint>
@@ -33,6 +33,9 @@ struct WindowLoopOptions {
     // While the window has lost the focus the game stands still, silent, its progress saved.
     // Replays and autoplay keep running, so they repeat exactly whatever the desktop does.
     bool pauseWhenUnfocused = true;
+    // Without vsync the loop waits out the rest of a 60th of a second after each frame; unpaced, the
+    // next frame starts at once (to measure what a frame costs).
+    bool paced = true;
 };
 
 struct ScreenshotRequest {

@@ -112,16 +112,18 @@ TEST_F(GameWindow, AutoplayStartsPaintsAndWinsTheFirstJobOnScreen) {
     EXPECT_NE(run.out.find("walls painted 8 of 8"), std::string::npos) << run.out;
     EXPECT_EQ(RewardSeconds(run.out), reward) << "the window run must repeat the headless one\n" << run.out;
 
-    // Before the start: the "tap to start" pill near the bottom, and no paint on the walls yet.
+    // Before the start: the "tap to start" pill near the bottom, and no paint on the walls yet
+    // (the level's colour shows only in the buckets and the walls' markers).
     const platform::gfx::Image before = Read(start);
     EXPECT_GT(Share(before, 0.2, 0.76, 0.8, 0.82, IsDark), 0.5);
     EXPECT_GT(Share(before, 0.2, 0.76, 0.8, 0.82, IsWhite), 0.03);
-    EXPECT_LT(Share(before, 0.0, 0.0, 1.0, 1.0, IsPaint), 0.005);
+    const double unpainted = Share(before, 0.0, 0.0, 1.0, 1.0, IsPaint);
+    EXPECT_LT(unpainted, 0.015);
 
     // Halfway: the pill is gone and painted wall shows in the level's colour.
     const platform::gfx::Image halfway = Read(painting);
     EXPECT_LT(Share(halfway, 0.2, 0.76, 0.8, 0.82, IsDark), 0.2);
-    EXPECT_GT(Share(halfway, 0.0, 0.0, 1.0, 1.0, IsPaint), 0.01);
+    EXPECT_GT(Share(halfway, 0.0, 0.0, 1.0, 1.0, IsPaint), unpainted + 0.01);
 
     // Won: the white card with its green continue button in the middle of the screen.
     const platform::gfx::Image end = Read(won);

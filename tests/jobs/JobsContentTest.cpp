@@ -1,8 +1,9 @@
 // The painting jobs of the game's content: each a house of its own with what a level needs, the
 // paint standing out against the ground beside every wall, and the painter in the camera's sight
-// wherever it stands to paint.
+// wherever it stands to paint, large enough to read on a phone.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -14,22 +15,28 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "game/camera/ChildPuppet.h"
 #include "game/camera/FixedCamFollow.h"
+#include "game/camera/OccluderFader.h"
 #include "game/flow/LevelManager.h"
 #include "game/painting/HouseOwner.h"
 #include "game/painting/PaintMaterialBank.h"
 #include "game/painting/PaintPalette.h"
 #include "game/painting/PaintablePart.h"
 #include "game/painting/Player.h"
+#include "game/painting/PlayerLevelCanvas.h"
 #include "game/painting/WallMaster.h"
 #include "game/ui/CanvasHandler.h"
 #include "platform/animation/Animator.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "tests/support/TestEngine.h"
 
 using testing_support::TestEngine;
@@ -69,8 +76,9 @@ struct DrawnBox {
 std::vector<DrawnBox> DrawnScenery(platform::World& world) {
     std::vector<DrawnBox> boxes;
     for (platform::MeshRenderer* renderer : world.FindAll<platform::MeshRenderer>()) {
-        // Characters move; what they see past is not the scenery's concern.
-        if (renderer->object().root()->GetComponent<platform::Animator>())
+        // Characters and the pets that walk about move; what they pass is not the scenery's concern.
+        if (renderer->object().root()->GetComponent<platform::Animator>() ||
+            renderer->object().GetComponentInParent<game::ChildPuppet>())
             continue;
         glm::vec3 half(0.5f);
         if (renderer->mesh == "Quad")
@@ -230,12 +238,76 @@ TEST(Jobs, EveryPaintColourStandsOutAgainstTheGroundBesideEveryWall) {
     }
 }
 
+// On the reference phone screen (540 x 960) the painter at its start is large enough to read, its
+// level label legible, seen from the front more than from above (so its body and face show, not
+// only its cap), and it stands clear of the money counter above and the joystick below.
+TEST(Jobs, ThePainterAndItsLabelReadOnAPhoneScreen) {
+    constexpr float kPainterHeight = 2.0f;  // feet to the top of the cap
+    constexpr float kLeastPainterPixels = 90.0f;
+    constexpr float kLeastLabelPixels = 45.0f;  // the label's font size on screen
+    constexpr float kSteepestDegrees = 50.0f;   // of the view down onto the painter's chest
+    std::vector<int> scenes = HouseScenes();
+    scenes.insert(scenes.begin(), kFirstJob - 2);  // the base
+    for (int index : scenes) {
+        TestEngine t(testing_support::GameContentOptions());
+        ASSERT_EQ(t->screen().width, 540);
+        ASSERT_EQ(t->screen().height, 960);
+        ASSERT_TRUE(t->scenes().LoadNow(index));
+        t.Frames(3);
+        const std::string scene = t->content().SceneName(index);
+        platform::SceneObject* player = t.world().FindWithTag("Player");
+        const platform::Camera* camera = platform::Camera::Main(t.world());
+        ASSERT_TRUE(player && camera) << scene;
+
+        const glm::vec3 feet = camera->WorldToScreenPoint(player->position());
+        const glm::vec3 top =
+            camera->WorldToScreenPoint(player->position() + glm::vec3(0.0f, kPainterHeight, 0.0f));
+        EXPECT_GE(top.y - feet.y, kLeastPainterPixels) << scene << ": the painter's height on screen";
+        for (const glm::vec3& point : {feet, top}) {
+            EXPECT_GT(point.x, 0.3f * 540.0f) << scene;
+            EXPECT_LT(point.x, 0.7f * 540.0f) << scene;
+            EXPECT_GT(point.y, 0.3f * 960.0f) << scene << ": above the joystick";
+            EXPECT_LT(point.y, 0.7f * 960.0f) << scene << ": below the money counter";
+        }
+
+        const auto* levels = player->GetComponent<game::Player>();
+        ASSERT_TRUE(levels && levels->playerLevelCanvas) << scene;
+        const auto* canvas = levels->playerLevelCanvas->object().GetComponent<platform::Canvas>();
+        const platform::Text* text = nullptr;
+        for (const platform::SceneObject* child : levels->playerLevelCanvas->object().children())
+            text = text ? text : child->GetComponent<platform::Text>();
+        ASSERT_TRUE(canvas && text) << scene;
+        EXPECT_GE(text->fontSize * canvas->ScaleFactor(), kLeastLabelPixels)
+            << scene << ": the \"Lvl\" label";
+
+        const glm::vec3 view = player->position() + glm::vec3(0.0f, 1.0f, 0.0f) - camera->object().position();
+        const float down = glm::degrees(std::asin(-view.y / glm::length(view)));
+        EXPECT_LE(down, kSteepestDegrees) << scene << ": the camera looks down onto the painter";
+    }
+}
+
+// Is the renderer faded out of the camera's way: its object or one above it is what the camera
+// clears, and its material leaves pixels out?
+bool FadedForTheView(const game::OccluderFader* fader, const platform::MeshRenderer& renderer) {
+    const platform::Material* material = renderer.sharedMaterial();
+    if (!fader || !material || material->GetFloat(game::OccluderFader::kFadeProperty) <= 0.0f)
+        return false;
+    for (const platform::SceneObject* at = &renderer.object(); at; at = at->parent()) {
+        if (fader->IsClearing(*at))
+            return true;
+    }
+    return false;
+}
+
 // Wherever the painter can stand to paint (reachable, room for its body, within a metre of a
-// wall), its head is in the camera's sight: no wall or scenery lies between them.
+// wall), the camera sees all of it: its legs, body, head and level label, across its width.
+// Whatever scenery stands in one of those sight lines must be faded by the camera.
 TEST(Jobs, TheCameraSeesThePainterWhereverItPaints) {
     constexpr float kStep = 0.25f;
     constexpr float kPaintingDistance = 1.0f;
-    constexpr float kHead = 1.6f;
+    constexpr std::array kSightHeights{0.5f, 0.9f, 1.6f,
+                                       2.45f};  // knees (flowers may hide the feet), body, head, label
+    constexpr float kHalfWidth = 0.3f;
     constexpr float kBody = 0.4f;  // the painter's radius: closer to a wall or corner it cannot stand
     for (int index : HouseScenes()) {
         TestEngine t(testing_support::GameContentOptions());
@@ -245,6 +317,9 @@ TEST(Jobs, TheCameraSeesThePainterWhereverItPaints) {
         platform::SceneObject* player = t.world().FindWithTag("Player");
         const auto* camera = t.world().FindFirst<game::FixedCamFollow>();
         ASSERT_TRUE(player && camera) << scene;
+        const auto* fader =
+            camera->object().GetComponent<game::OccluderFader>();  // may fade what is in the way
+        platform::SceneObject& eye = camera->object();
         const glm::vec3 start = player->position();
         const glm::vec3 offset = camera->offset();
         platform::Navigation& navigation = t->navigation();
@@ -281,17 +356,28 @@ TEST(Jobs, TheCameraSeesThePainterWhereverItPaints) {
                          .empty())
                     continue;
                 ++spots;
-                const glm::vec3 head = spot + glm::vec3(0.0f, kHead, 0.0f);
-                for (const DrawnBox& box : scenery) {
-                    float at = 0.0f;
-                    if (Enters(box, head, spot + offset, &at)) {
-                        if (++hidden <= 5)
-                            ADD_FAILURE()
-                                << scene << ": the painter at (" << x << ", " << z
-                                << ") is hidden from the camera by " << box.renderer->object().name();
-                        break;
+                // The painter stands there with the camera framing it, for one frame.
+                player->SetPosition(spot);
+                eye.SetPosition(spot + offset);
+                t.Frame();
+                glm::vec3 side = eye.right();
+                side.y = 0.0f;
+                side = glm::normalize(side) * kHalfWidth;
+                const platform::MeshRenderer* blocker = nullptr;
+                for (float height : kSightHeights) {
+                    for (const glm::vec3& across : {-side, glm::vec3(0.0f), side}) {
+                        const glm::vec3 point = player->position() + glm::vec3(0.0f, height, 0.0f) + across;
+                        for (const DrawnBox& box : scenery) {
+                            float at = 0.0f;
+                            if (!blocker && Enters(box, point, eye.position(), &at) &&
+                                !FadedForTheView(fader, *box.renderer))
+                                blocker = box.renderer;
+                        }
                     }
                 }
+                if (blocker && ++hidden <= 5)
+                    ADD_FAILURE() << scene << ": the painter at (" << x << ", " << z
+                                  << ") is hidden from the camera by " << blocker->object().name();
             }
         }
         EXPECT_GT(spots, 40) << scene << ": the painter has places to paint from";

@@ -77,6 +77,22 @@ TEST(DrawBatches, TransparentOnesComeLastFarToNear) {
     EXPECT_EQ(order, (std::vector<float>{0.9f, 0.5f, 0.2f}));
 }
 
+TEST(DrawBatches, NonCastersComeAfterTheCastersAndTheLargestOfThemLast) {
+    // The ground first in the scene, as scenes list it; a small mark on it; a wall.
+    DrawItem ground = Item(0, ShaderKind::Lit, 0, false, 1.0f, 0.1f);
+    ground.instance.model = glm::scale(glm::mat4(1.0f), glm::vec3(70.0f, 1.0f, 70.0f));
+    DrawItem mark = Item(1, ShaderKind::Lit, 0, false, 1.0f, 0.2f);
+    mark.instance.model = glm::scale(glm::mat4(1.0f), glm::vec3(2.0f, 0.1f, 2.0f));
+    const std::vector<DrawItem> items = {ground, mark, Item(0, ShaderKind::Lit, 0, true, 1.0f, 0.3f),
+                                         Item(0, ShaderKind::Transparent, 0, false, 1.0f, 0.4f)};
+    DrawBatches batches;
+    batches.Build(items);
+    std::vector<float> order;
+    for (const auto& instance : batches.instances())
+        order.push_back(instance.params.x);
+    EXPECT_EQ(order, (std::vector<float>{0.3f, 0.2f, 0.1f, 0.4f}));
+}
+
 TEST(DrawBatches, ShadowPassDrawsEveryCasterOfAMeshAndClipInOneCall) {
     const std::vector<DrawItem> items = {
         Item(0, ShaderKind::Lit),       Item(0, ShaderKind::Unlit),

@@ -147,6 +147,36 @@ TEST_F(Drawing, WallPaintShowsOnlyBetweenItsLimits) {
     EXPECT_TRUE(At(Draw(), {0, 1.0f, -0.1f}).Blue());
 }
 
+// "_Fade" leaves out its share of a mesh's pixels in an even pattern: across a patch, what is
+// behind shows through in that share.
+TEST_F(Drawing, AFadedMeshLetsThatShareOfWhatIsBehindShowThrough) {
+    AddCamera({0, 0, -7}, {0, 0, 0});
+    AddMesh("Quad", MakeMaterial("Unlit", {0.1f, 0.1f, 1.0f, 1}), {0, 0, 1}, {6, 6, 1});
+    platform::MeshRenderer& front =
+        AddMesh("Cube", MakeMaterial("Unlit", {1.0f, 0.1f, 0.1f, 1}), {0, 0, 0}, {3, 3, 3});
+    // The mean red and blue over a patch of 21 x 21 pixels in the middle of the cube's face.
+    auto mean = [&](const Image& image) {
+        const glm::vec3 middle = camera_->WorldToScreenPoint({0, 0, -1.5f});
+        float red = 0.0f, blue = 0.0f;
+        for (int dy = -10; dy <= 10; ++dy) {
+            for (int dx = -10; dx <= 10; ++dx) {
+                const int x = static_cast<int>(middle.x) + dx;
+                const int y = image.height - 1 - static_cast<int>(middle.y) + dy;
+                const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+                red += p[0] / 255.0f;
+                blue += p[2] / 255.0f;
+            }
+        }
+        return glm::vec2(red, blue) / 441.0f;
+    };
+    for (float fade : {0.0f, 0.25f, 0.5f, 1.0f}) {
+        front.material()->SetFloat("_Fade", fade);
+        const glm::vec2 seen = mean(Draw());
+        EXPECT_NEAR(seen.x, 1.0f - 0.9f * fade, 0.08f) << "fade " << fade;
+        EXPECT_NEAR(seen.y, 0.1f + 0.9f * fade, 0.08f) << "fade " << fade;
+    }
+}
+
 TEST_F(Drawing, ManyMeshesOfOneMaterialCostNoMoreDrawCalls) {
     AddCamera({0, 12, -14}, {40, 0, 0});
     const platform::MaterialPtr red = MakeMaterial("Lit", {0.9f, 0.2f, 0.2f, 1});

@@ -102,13 +102,16 @@ TEST_F(Gather, ShaderFloatsOfARenderersOwnCopyTravelWithItsInstance) {
     AddMesh("Wall 2", "Cube", {shared});
     painted.material()->SetFloat("_MinY", -0.5f);
     painted.material()->SetFloat("_MaxY", 0.1f);
+    painted.material()->SetFloat("_Fade", 0.6f);
     const std::vector<DrawItem>& items = Collect();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].instance.params.y, -0.5f);
     EXPECT_EQ(items[0].instance.params.z, 0.1f);
-    // Without limits the band shows the whole wall.
+    EXPECT_EQ(items[0].instance.params.w, 0.6f);
+    // Without limits the band shows the whole wall, and without a fade all of it.
     EXPECT_LT(items[1].instance.params.y, -1e20f);
     EXPECT_GT(items[1].instance.params.z, 1e20f);
+    EXPECT_EQ(items[1].instance.params.w, 0.0f);
 
     platform::MeshRenderer& tank = AddMesh("Tank", "Cylinder", {MakeMaterial("Liquid")});
     tank.material()->SetFloat("_FillAmount", 1.2f);

@@ -1,0 +1,223 @@
+#include "game/camera/OccluderFader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "game/camera/FixedCamFollow.h"
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/TypeInfo.h"
+
+namespace game {
+namespace {
+
+using Bounds = platform::Collider::Bounds;
+
+// Does the segment from `a` to `b` pass through the box?
+bool SegmentCrosses(const glm::vec3& a, const glm::vec3& b, const glm::vec3& low, const glm::vec3& high) {
+    const glm::vec3 d = b - a;
+    float enter = 0.0f, leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(d[axis]) < 1e-7f) {
+            if (a[axis] < low[axis] || a[axis] > high[axis])
+                return false;
+            continue;
+        }
+        float t0 = (low[axis] - a[axis]) / d[axis];
+        float t1 = (high[axis] - a[axis]) / d[axis];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+
+// The world box around a renderer's unit mesh.
+Bounds DrawnBounds(const platform::SceneObject& object) {
+    const glm::mat4 toWorld = object.LocalToWorld();
+    Bounds box{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                              (corner & 4) ? 0.5f : -0.5f);
+        const glm::vec3 world(toWorld * glm::vec4(local, 1.0f));
+        box.min = glm::min(box.min, world);
+        box.max = glm::max(box.max, world);
+    }
+    return box;
+}
+
+// Grows the box by what the object and those below it draw: a wall's paint cursor reaches past
+// its end, a tree's crown past its trunk's collider.
+void GrowByDrawn(const platform::SceneObject& object, Bounds& box) {
+    if (object.GetComponent<platform::MeshRenderer>()) {
+        const Bounds drawn = DrawnBounds(object);
+        box.min = glm::min(box.min, drawn.min);
+        box.max = glm::max(box.max, drawn.max);
+    }
+    for (const platform::SceneObject* child : object.children()) {
+        if (child->activeInHierarchy())
+            GrowByDrawn(*child, box);
+    }
+}
+
+}  // namespace
+
+void OccluderFader::Describe(platform::TypeBuilder<OccluderFader>& type) {
+    type.Field("target", &OccluderFader::target)
+        .Field("occluderMask", &OccluderFader::occluderMask)
+        .Field("sightBottom", &OccluderFader::sightBottom, -100.0f, 100.0f)
+        .Field("sightTop", &OccluderFader::sightTop, -100.0f, 100.0f)
+        .Field("sightHalfWidth", &OccluderFader::sightHalfWidth, 0.0f, 10.0f)
+        .Field("sightSpacing", &OccluderFader::sightSpacing, 0.05f, 10.0f)
+        .Field("fadeAmount", &OccluderFader::fadeAmount, 0.0f, 1.0f)
+        .Field("fadeSeconds", &OccluderFader::fadeSeconds, 0.0f, 10.0f);
+}
+
+bool OccluderFader::IsClearing(const platform::SceneObject& object) const {
+    return std::any_of(occluders_.begin(), occluders_.end(),
+                       [&](const Occluder& o) { return o.inTheWay && o.object.get() == &object; });
+}
+
+float OccluderFader::FadeOf(const platform::SceneObject& object) const {
+    for (const Occluder& o : occluders_) {
+        if (o.object.get() == &object)
+            return o.fade;
+    }
+    return 0.0f;
+}
+
+void OccluderFader::OnFirstActive() {
+    occluders_.reserve(kReservedOccluders);
+}
+
+platform::SceneObject* OccluderFader::Followed() const {
+    if (target)
+        return target.get();
+    const auto* follow = object().GetComponent<FixedCamFollow>();
+    return follow ? follow->target.get() : nullptr;
+}
+
+void OccluderFader::OnAfterFrame() {
+    for (Occluder& o : occluders_)
+        o.inTheWay = false;
+    if (const platform::SceneObject* followed = Followed())
+        MarkInTheWay(*followed);
+
+    // Without a fade time the change is at once.
+    const float step = fadeSeconds > 0.0f ? fadeAmount * time().DeltaTime() / fadeSeconds : fadeAmount;
+    for (Occluder& o : occluders_) {
+        platform::SceneObject* faded = o.object.get();
+        if (!faded)
+            continue;
+        const float goal = o.inTheWay ? fadeAmount : 0.0f;
+        o.fade = o.fade < goal ? std::min(goal, o.fade + step) : std::max(goal, o.fade - step);
+        Apply(*faded, o.fade);
+    }
+    std::erase_if(occluders_, [](const Occluder& o) { return !o.object || (!o.inTheWay && o.fade <= 0.0f); });
+}
+
+void OccluderFader::OnDisabled() {
+    for (const Occluder& o : occluders_) {
+        if (platform::SceneObject* faded = o.object.get())
+            Apply(*faded, 0.0f);
+    }
+    occluders_.clear();
+}
+
+void OccluderFader::MarkInTheWay(const platform::SceneObject& followed) {
+    Sight sight;
+    sight.eye = object().position();
+    sight.bottom = followed.position() + platform::math::kUp * sightBottom;
+    const float height = std::max(sightTop - sightBottom, 0.0f);
+    sight.lines = 1 + static_cast<int>(std::ceil(height / sightSpacing));
+    sight.rise = sight.lines > 1 ? height / static_cast<float>(sight.lines - 1) : 0.0f;
+    // Every point of the view lies within half a spacing of a line and within the width of the
+    // middle, so a box grown by both that a line crosses is in the way, and only such a box.
+    sight.margin = glm::vec3(sightHalfWidth, sight.rise * 0.5f, sightHalfWidth);
+
+    const glm::vec3 middle = (sight.eye + sight.bottom + platform::math::kUp * (height * 0.5f)) * 0.5f;
+    const float reach = glm::length(sight.eye - sight.bottom) * 0.5f + height + sightHalfWidth;
+    engine().physics().OverlapSphere(middle, reach, occluderMask, nearby_, false);
+    for (platform::Collider* collider : nearby_) {
+        platform::SceneObject& piece = collider->object();
+        if (IsClearing(piece))
+            continue;
+        Bounds box = collider->WorldBounds();
+        GrowByDrawn(piece, box);
+        if (!InTheWay(sight, box))
+            continue;
+        Mark(piece);
+        MarkTrimBeside(piece, sight);
+    }
+}
+
+void OccluderFader::MarkTrimBeside(const platform::SceneObject& piece, const Sight& sight) {
+    const platform::SceneObject* parent = piece.parent();
+    if (!parent)
+        return;
+    for (platform::SceneObject* trim : parent->children()) {
+        if (trim == &piece || !trim->activeInHierarchy() || trim->GetComponent<platform::Collider>() ||
+            !trim->GetComponent<platform::MeshRenderer>() || IsClearing(*trim))
+            continue;
+        if (InTheWay(sight, DrawnBounds(*trim)))
+            Mark(*trim);
+    }
+}
+
+bool OccluderFader::InTheWay(const Sight& sight, Bounds box) {
+    box.min -= sight.margin;
+    box.max += sight.margin;
+    for (int line = 0; line < sight.lines; ++line) {
+        const glm::vec3 from = sight.bottom + platform::math::kUp * (sight.rise * static_cast<float>(line));
+        if (SegmentCrosses(from, sight.eye, box.min, box.max))
+            return true;
+    }
+    return false;
+}
+
+void OccluderFader::Mark(platform::SceneObject& hit) {
+    for (Occluder& o : occluders_) {
+        if (o.object.get() == &hit) {
+            o.inTheWay = true;
+            return;
+        }
+    }
+    occluders_.push_back(Occluder{&hit, 0.0f, true});
+}
+
+void OccluderFader::Apply(platform::SceneObject& faded, float fade) {
+    // The object's own renderers and those below it: a tree's trunk carries the collider, its
+    // crown the leaves. Each gets its own material copies, so other walls keep theirs.
+    for (const auto& component : faded.components()) {
+        auto* renderer = dynamic_cast<platform::MeshRenderer*>(component.get());
+        if (!renderer || component->IsBeingDestroyed())
+            continue;
+        const std::vector<platform::MaterialPtr>& shared = renderer->sharedMaterials();
+        const bool fadedBefore =
+            std::any_of(shared.begin(), shared.end(),
+                        [](const platform::MaterialPtr& m) { return m && m->HasFloat(kFadeProperty); });
+        // Never faded and not to be: its materials stay shared.
+        if (fade <= 0.0f && !fadedBefore)
+            continue;
+        for (const platform::MaterialPtr& material : renderer->materials()) {
+            if (material)
+                material->SetFloat(kFadeProperty, fade);
+        }
+    }
+    for (platform::SceneObject* child : faded.children())
+        Apply(*child, fade);
+}
+
+}  // namespace game
