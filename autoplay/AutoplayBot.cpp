@@ -5,10 +5,12 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include <glm/geometric.hpp>
 
 #include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
@@ -38,6 +40,11 @@ constexpr float kDry = 0.03f;
 constexpr float kFull = 0.97f;
 // Standing this close to the spot under a pour is standing under it.
 constexpr float kUnderPour = 0.25f;
+// A person who gets no paint at a bucket or a pour (someone else stands under it) tries the next
+// one after a while there, and leaves that one alone for some time.
+constexpr float kAtSource = 1.5f;
+constexpr double kSourcePatience = 3.0;
+constexpr double kSourceRest = 15.0;
 // The liquid shader's levels for a unit mesh: "_FillAmount" 1.2 shows it empty, -0.4 full.
 constexpr float kLiquidEmpty = 1.2f;
 constexpr float kLiquidFull = -0.4f;
@@ -216,9 +223,14 @@ void AutoplayBot::Play() {
     }
     const glm::vec3 position = player->position();
     if (const std::optional<float> tank = TankLevel(*player)) {
+        if (*tank > lastTank_ && sourceWaitFrom_ >= 0.0)
+            sourceWaitFrom_ = engine_.time().Now();  // paint is coming in
+        lastTank_ = *tank;
         if (!refilling_ && *tank <= kDry) {
             refilling_ = true;
             ++report_.refills;
+            platform::Log::Info("[autoplay] tank dry: going for paint (refill " +
+                                std::to_string(report_.refills) + ")");
         } else if (refilling_ && *tank >= kFull) {
             refilling_ = false;
         }
@@ -314,11 +326,16 @@ std::optional<float> AutoplayBot::TankLevel(const platform::SceneObject& player)
 
 bool AutoplayBot::Refill(const glm::vec3& position) {
     platform::World& world = engine_.world();
+    const double now = engine_.time().Now();
+    std::erase_if(sourceRest_, [&](const auto& rest) { return !rest.first || rest.second <= now; });
     // The nearest bucket to walk into, or the spot under a pipe's pour to stand on.
-    const platform::SceneObject* best = nullptr;
+    platform::SceneObject* best = nullptr;
     bool bestIsPour = false;
     float bestDistance = std::numeric_limits<float>::max();
-    auto consider = [&](const platform::SceneObject* object, bool pour) {
+    auto consider = [&](platform::SceneObject* object, bool pour) {
+        if (std::any_of(sourceRest_.begin(), sourceRest_.end(),
+                        [&](const auto& rest) { return rest.first.get() == object; }))
+            return;
         const float d = glm::length(Flat(object->position() - position));
         if (d < bestDistance) {
             bestDistance = d;
@@ -326,12 +343,20 @@ bool AutoplayBot::Refill(const glm::vec3& position) {
             bestIsPour = pour;
         }
     };
-    for (const platform::SceneObject* bucket : world.FindAllWithTag("Bucket"))
+    for (platform::SceneObject* bucket : world.FindAllWithTag("Bucket"))
         consider(bucket, false);
-    for (const platform::SceneObject* pour : world.FindAllWithTag("PipePoint"))
+    for (platform::SceneObject* pour : world.FindAllWithTag("PipePoint"))
         consider(pour, true);
     if (!best)
         return false;
+    if (bestDistance >= kAtSource) {
+        sourceWaitFrom_ = -1.0;
+    } else if (sourceWaitFrom_ < 0.0) {
+        sourceWaitFrom_ = now;
+    } else if (now - sourceWaitFrom_ > kSourcePatience) {
+        sourceRest_.emplace_back(platform::Handle<platform::SceneObject>(best), now + kSourceRest);
+        sourceWaitFrom_ = -1.0;
+    }
     platform::Input& input = engine_.input();
     if (bestIsPour && bestDistance < kUnderPour) {
         input.SetJoystick(glm::vec2(0.0f));

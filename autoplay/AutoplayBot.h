@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -112,6 +113,12 @@ private:
     std::vector<platform::Collider*> unpainted_;
     platform::Handle<platform::Collider> target_;
     bool refilling_ = false;
+    float lastTank_ = 0.0f;
+    // When the painter came within reach of the paint it heads for, or last got paint there; -1
+    // while on the way.
+    double sourceWaitFrom_ = -1.0;
+    // Buckets and pours that gave nothing for a while, with the time until they are tried again.
+    std::vector<std::pair<platform::Handle<platform::SceneObject>, double>> sourceRest_;
     std::vector<glm::vec3> path_;
     bool pathFound_ = false;
     glm::vec3 pathGoal_{0.0f};

@@ -6,9 +6,12 @@ the first job's services changed (they are copied from content/scenes/FirstJob.j
     python3 scripts/make-jobs.py
 
 Each job is a roofless house of wall pieces (both display kinds, alternating) on rings of
-rectilinear outlines, its owner, the player's painter in front of it, the follow camera, and a
-yard that tells the jobs apart. The yard next to the walls is a colour that every paint colour
-stands out against; the lawn, field or snow lies further out.
+rectilinear outlines, its owner, the player's painter in front of it with an empty tank, the
+follow camera, the paint supply (a pipe filling buckets into its stack, or two at the biggest
+house, a few loose buckets, and a decorative pour where one fits), and a yard that tells the jobs
+apart. The yard next to the walls is a colour that every paint colour stands out against; the
+lawn, field or snow lies further out. Pipes and pours stand well clear of the walls and of the
+camera's line to the painter, so they block no place to paint from.
 """
 
 import json
@@ -20,9 +23,12 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SCENES = os.path.join(ROOT, "content", "scenes")
 
 # The first job's objects that every level scene holds as they are.
-SHARED_OBJECTS = ["Services", "GameManager", "Paint Materials", "Joystick", "GameCanvas", "Confetti Points"]
+SHARED_OBJECTS = ["Services", "GameManager", "Paint Materials", "Particle Effects", "Joystick", "GameCanvas",
+                  "Confetti Points"]
 # The first job's own level objects, which each job makes for itself.
-LEVEL_OBJECTS = ["Main Camera", "Ground", "House", "House Owner", "Player", "Yard Decor"]
+LEVEL_OBJECTS = ["Main Camera", "Ground", "House", "House Owner", "Player", "Yard Decor", "Pipe"]
+# Its loose buckets are named "Bucket 1", "Bucket 2", ...
+LEVEL_OBJECT_PREFIXES = ["Bucket "]
 
 WALL_THICKNESS = 0.3
 PAINT_PER_SQUARE_METRE = 5.5
@@ -238,10 +244,26 @@ def camera(first_camera, player, offset=CAMERA_OFFSET, pitch=CAMERA_PITCH):
 
 
 def player(position, **overrides):
-    component = {"type": "Player"}
-    component.update(overrides)
-    return {"template": "PlayerPainter", "name": "Player", "position": vec(position[0], 0, position[1]),
-            "components": [component]}
+    """The player's painter as the first job has it: its level records and an empty tank."""
+    obj = {"template": "PlayerPainter", "name": "Player", "position": vec(position[0], 0, position[1])}
+    if overrides:
+        component = {"type": "Player"}
+        component.update(overrides)
+        obj["components"] = [component]
+    return obj
+
+
+def supply(pipes, buckets, pour=None):
+    """The job's paint: pipes ((x, z), yaw) whose stacks lie in front of their pour, loose buckets
+    at (x, z), and a decorative pour ((x, z), yaw) or none."""
+    objects = []
+    for index, (position, yaw) in enumerate(pipes):
+        objects.append(place("Pipe", "Pipe" if index == 0 else f"Pipe {index + 1}", position, yaw))
+    for index, (x, z) in enumerate(buckets):
+        objects.append(place("Bucket", f"Bucket {index + 1}", (x, 0.5, z)))
+    if pour:
+        objects.append(place("DecorativePour", "Decorative Pour", pour[0], pour[1]))
+    return objects
 
 
 def owner(position, yaw):
@@ -297,6 +319,9 @@ def cottage():
         "owner": owner((7.5, -6), -60),
         "player": (0, -9),
         "scenery": scenery,
+        # The pipe on the cottage's west side, its stack towards the house; a rain pour by the east.
+        "supply": supply(pipes=[((-9, 0.3), 90)], buckets=[(-1.8, -6.2), (0, -6.0), (1.8, -6.2)],
+                         pour=((9, 1.5), -90)),
     }
 
 
@@ -325,6 +350,8 @@ def l_house():
         "owner": owner((10, -7.5), -40),
         "player": (0, -9.5),
         "scenery": scenery,
+        # The pipe in the courtyard the L's wings close round; buckets on the paving out front.
+        "supply": supply(pipes=[((3.6, 4.6), 90)], buckets=[(1.5, -6.4), (3, -6.7), (4.5, -6.4), (-9.5, 2.5)]),
     }
 
 
@@ -368,6 +395,9 @@ def barn():
         "owner": owner((-8, -8), 40),
         "player": (0, -9),
         "scenery": scenery,
+        # The pipe in the farmyard before the barn's east half; a trough pour by the silo.
+        "supply": supply(pipes=[((7.5, -8), -90)], buckets=[(-3, -6.6), (-1.5, -6.9), (1.5, -6.9), (-13, 1)],
+                         pour=((13.5, -6), 180)),
     }
 
 
@@ -408,6 +438,8 @@ def two_storey():
         "player": (0, -9.5),
         "player_fields": {"checkRadius": 3.0},
         "scenery": scenery,
+        # The biggest house has a pipe at each side, their stacks along the walls.
+        "supply": supply(pipes=[((-9.5, -2.5), 0), ((9.5, 1.5), 180)], buckets=[(-2.5, -8), (2.5, -8), (0, 9)]),
     }
 
 
@@ -439,6 +471,9 @@ def garage_house():
         "owner": owner((-9, -7), 50),
         "player": (-1.5, -9),
         "scenery": scenery,
+        # The pipe beside the driveway, its stack on the drive; a downpipe pour by the west wall.
+        "supply": supply(pipes=[((10.5, -8), -90)], buckets=[(-4.5, -6), (-3, -6.3), (0, -6)],
+                         pour=((-8.5, 3), 90)),
     }
 
 
@@ -449,7 +484,8 @@ def shared_objects():
     with open(os.path.join(SCENES, "FirstJob.json")) as file:
         first = json.load(file)["objects"]
     names = [obj.get("name") for obj in first]
-    unknown = [n for n in names if n not in SHARED_OBJECTS and n not in LEVEL_OBJECTS]
+    unknown = [n for n in names if n not in SHARED_OBJECTS and n not in LEVEL_OBJECTS
+               and not any(n.startswith(prefix) for prefix in LEVEL_OBJECT_PREFIXES)]
     if unknown:
         sys.exit(f"make-jobs: the first job has objects this script does not know: {unknown}; "
                  "add them to SHARED_OBJECTS or LEVEL_OBJECTS")
@@ -464,19 +500,15 @@ def scene(job, shared):
     objects = [shared["Services"],
                camera(shared["Main Camera"], position, job.get("camera_offset", CAMERA_OFFSET),
                       job.get("camera_pitch", CAMERA_PITCH)),
-               shared["GameManager"], shared["Paint Materials"]]
+               shared["GameManager"], shared["Paint Materials"], shared["Particle Effects"]]
     objects += job["scenery"]
     objects.append(job["house"])
     objects.append(job["owner"])
-    objects.append(player(position, **job.get("player_fields", {}), **PLAYER_SUPPLY))
+    objects += job["supply"]
+    objects.append(player(position, **job.get("player_fields", {})))
     objects += workers(position, job.get("player_fields", {}))
     objects += [shared["Joystick"], shared["GameCanvas"], shared["Confetti Points"]]
     return {"objects": objects}
-
-
-# Until the paint supply exists the painter brings enough paint for a whole house.
-PLAYER_SUPPLY = {"playerLevels": [], "maxPaintInTank": 3000, "remainigPaintInTank": 3000,
-                 "paintAmountPerAction": 24, "movingSpeed": 5}
 
 
 def main():

@@ -136,8 +136,13 @@ void AIMovement::FindTargetWall() {
 void AIMovement::GoTargetWall() {
     const Wall* wall = targetWall.get();
     platform::NavAgent* agent = nma_.get();
-    if (wall && agent)
-        agent->SetDestination(wall->object().position());
+    if (!wall || !agent)
+        return;
+    // The foot of the wall: an upper storey's wall stands higher above the ground than a
+    // destination may lie off the walkable mesh, and is painted from the ground below it.
+    glm::vec3 foot = wall->object().position();
+    foot.y = object().position().y;
+    agent->SetDestination(foot);
 }
 
 bool AIMovement::SearchForNear() {

@@ -58,6 +58,7 @@ out vec3 vNormal;
 out float vObjectY;
 flat out vec4 vParams;
 #endif
+flat out float vFade;  // "_Fade", which every variant takes
 #if defined(TEXTURED)
 out vec2 vUv;
 #endif
@@ -75,6 +76,7 @@ void main() {
     vObjectY = aPosition.y;
     vParams = iParams;
 #endif
+    vFade = iParams.w;
 #if defined(TEXTURED)
     vUv = aUv;
 #endif
@@ -105,6 +107,7 @@ in vec3 vNormal;
 in float vObjectY;
 flat in vec4 vParams;
 #endif
+flat in float vFade;
 #if defined(TEXTURED)
 in vec2 vUv;
 #endif
@@ -156,7 +159,7 @@ float FadeThreshold(vec2 pixel) {
 }
 
 void main() {
-    if (vParams.w > 0.0 && FadeThreshold(gl_FragCoord.xy) < vParams.w)
+    if (vFade > 0.0 && FadeThreshold(gl_FragCoord.xy) < vFade)
         discard;
 #if defined(LIQUID)
     // -0.4 fills a unit object to its top, 1.2 empties it, evenly between.

@@ -26,6 +26,9 @@
 #include "game/painting/Player.h"
 #include "game/painting/PlayerLevelCanvas.h"
 #include "game/painting/WallMaster.h"
+#include "game/supply/BucketStack.h"
+#include "game/supply/CollectiblePaint.h"
+#include "game/supply/DroppingFillerLiquid.h"
 #include "game/ui/CanvasHandler.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
@@ -176,6 +179,57 @@ TEST(Jobs, EachJobIsAHouseWithItsMasterOwnerPainterAndServices) {
         EXPECT_TRUE(t->navigation().FindPath(master.owner->object().position(), player->position(), path))
             << scene;
     }
+}
+
+// The painter arrives with an empty tank that holds a small part of the house: it fills up from
+// loose buckets, a pipe's stack or under the pour, all of which it can walk to from its start.
+TEST(Jobs, EachJobHasPaintToFetchAndATankThatNeedsSeveralRefills) {
+    std::size_t mostFillers = 0;
+    for (int index : HouseScenes()) {
+        TestEngine t(testing_support::GameContentOptions());
+        ASSERT_TRUE(t->scenes().LoadNow(index));
+        t.Frames(3);
+        const std::string scene = t->content().SceneName(index);
+        auto* player = t.world().FindFirst<game::Player>();
+        ASSERT_TRUE(player) << scene;
+        EXPECT_FALSE(player->playerLevels.empty()) << scene;
+        EXPECT_EQ(player->level, 0) << scene;
+        EXPECT_EQ(player->remainigPaintInTank, 0.0f) << scene;
+        float house = 0.0f;
+        for (const game::PaintablePart* wall : Walls(t.world()))
+            house += wall->neededPaint + wall->treshold;
+        EXPECT_LT(player->maxPaintInTank * 3.0f, house)
+            << scene << ": a full tank paints a third of the house at most";
+
+        const std::vector<game::DroppingFillerLiquid*> fillers =
+            t.world().FindAll<game::DroppingFillerLiquid>();
+        mostFillers = std::max(mostFillers, fillers.size());
+        ASSERT_FALSE(fillers.empty()) << scene;
+        for (const game::DroppingFillerLiquid* filler : fillers)
+            EXPECT_TRUE(filler->bucketStack)
+                << scene << ": " << filler->object().name() << " fills into a stack";
+        const std::vector<platform::SceneObject*> pours = t.world().FindAllWithTag("PipePoint");
+        EXPECT_EQ(pours.size(), fillers.size()) << scene;
+        const std::vector<platform::SceneObject*> buckets = t.world().FindAllWithTag("Bucket");
+        EXPECT_GE(buckets.size(), 3u) << scene << ": loose buckets";
+
+        // Every bucket and every spot under a pour is on the walkable mesh and reachable.
+        std::vector<glm::vec3> path;
+        std::vector<platform::SceneObject*> sources = pours;
+        sources.insert(sources.end(), buckets.begin(), buckets.end());
+        for (const platform::SceneObject* source : sources) {
+            glm::vec3 onMesh;
+            glm::vec3 ground = source->position();
+            ground.y = 0.0f;
+            ASSERT_TRUE(t->navigation().NearestPoint(ground, 1.0f, &onMesh))
+                << scene << ": " << source->name();
+            EXPECT_LT(glm::length(glm::vec2(onMesh.x - ground.x, onMesh.z - ground.z)), 0.1f)
+                << scene << ": " << source->name() << " stands off the walkable ground";
+            EXPECT_TRUE(t->navigation().FindPath(player->object().position(), onMesh, path))
+                << scene << ": " << source->name();
+        }
+    }
+    EXPECT_EQ(mostFillers, 2u) << "the busiest job has two pipes";
 }
 
 TEST(Jobs, NoTwoJobsAreTheSameHouse) {

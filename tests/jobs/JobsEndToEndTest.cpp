@@ -3,8 +3,11 @@
 // keeps it.
 
 #include <cstdio>
+#include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -42,19 +45,57 @@ void ExpectEveryWallPainted(const RunResult& run) {
     EXPECT_NE(match[2].str(), "0") << run.out;
 }
 
+// The bot's "N refill(s)": the times it went for paint with a dry tank, the first fill included.
+int Refills(const RunResult& run) {
+    std::smatch match;
+    static const std::regex refills(R"(autoplay: .*, (\d+) refill\(s\))");
+    return std::regex_search(run.out, match, refills) ? std::stoi(match[1].str()) : 0;
+}
+
+// The lines of `log` that contain `text`.
+int LinesWith(const std::string& log, const std::string& text) {
+    int count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+// The distinct places a worker headed for, from its "[workers] Worker1 heading for (x, y, z)" lines.
+std::set<std::string> Headings(const std::string& log, const std::string& worker) {
+    std::set<std::string> targets;
+    const std::regex line("\\[workers\\] " + worker + R"( heading for (\([^)]*\)))");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+        targets.insert((*it)[1].str());
+    return targets;
+}
+
 class JobsEndToEnd : public ::testing::Test {
 protected:
     // A bot's run on the game's content and this test's data folder; it stops at the wins asked
     // for, or after 300 s of game time (several times what a job takes).
-    RunResult Play(std::vector<std::string> args) {
+    // The run's log goes to `log_`, one file per run.
+    RunResult Play(std::vector<std::string> args, const TempDir& data) {
         args.insert(args.begin(), {"--content", testing_support::GameContent().string(), "--data-dir",
-                                   data_.path().string(), "--headless", "--autoplay", "--seed", "7",
-                                   "--seconds", "300", "--dump-store"});
-        return Process(args, output_.path()).Wait(std::chrono::seconds(120));
+                                   data.path().string(), "--log-file", LogFile().string(), "--headless",
+                                   "--autoplay", "--seed", "7", "--seconds", "300", "--dump-store"});
+        std::filesystem::remove(LogFile());
+        RunResult run = Process(args, output_.path()).Wait(std::chrono::seconds(120));
+        log_ = testing_support::ReadFile(LogFile());
+        return run;
+    }
+    RunResult Play(std::vector<std::string> args) { return Play(std::move(args), data_); }
+    std::filesystem::path LogFile() const { return output_.path() / "run.log"; }
+
+    // The bot went for paint several times, as the log tells it too: no job's house fits in the
+    // painter's tank at level 0.
+    void ExpectRefills(const RunResult& run, int atLeast) {
+        EXPECT_GE(Refills(run), atLeast) << run.out;
+        EXPECT_EQ(LinesWith(log_, "[autoplay] tank dry: going for paint"), Refills(run)) << log_;
     }
 
     TempDir data_;
     TempDir output_;
+    std::string log_;
 };
 
 TEST_F(JobsEndToEnd, TheBotWinsTheFirstJobAndThenEveryPaintingJobInTurn) {
@@ -68,8 +109,9 @@ TEST_F(JobsEndToEnd, TheBotWinsTheFirstJobAndThenEveryPaintingJobInTurn) {
     ASSERT_EQ(wins.size(), 1u) << first.out;
     EXPECT_EQ(wins[0].scene, "FirstJob");
     ExpectEveryWallPainted(first);
+    ExpectRefills(first, 3);
     EXPECT_EQ(first.Store().value("level", -1), 2) << first.out;
-    std::printf("[ jobs     ] FirstJob won after %.1f s\n", wins[0].seconds);
+    std::printf("[ jobs     ] FirstJob won after %.1f s, %d refill(s)\n", wins[0].seconds, Refills(first));
 
     // Which job comes next follows the crew's experience (the upgrades and hires bought at the
     // base), so each job is reached as a launch goes, boot then base, and played from there; the
@@ -86,8 +128,43 @@ TEST_F(JobsEndToEnd, TheBotWinsTheFirstJobAndThenEveryPaintingJobInTurn) {
         ASSERT_EQ(jobWins.size(), 1u) << run.out;
         EXPECT_EQ(jobWins[0].scene, name);
         ExpectEveryWallPainted(run);
+        ExpectRefills(run, 3);
         EXPECT_EQ(run.Store().value("level", -1), job + 2) << run.out;
-        std::printf("[ jobs     ] %s won after %.1f s\n", name.c_str(), jobWins[0].seconds);
+        std::printf("[ jobs     ] %s won after %.1f s, %d refill(s)\n", name.c_str(), jobWins[0].seconds,
+                    Refills(run));
+    }
+}
+
+// Hired workers fetch paint and paint walls by themselves: the same job, from the same start, is
+// won sooner with the crew than by the painter alone (in game time, the scene's own clock).
+TEST_F(JobsEndToEnd, TheHiredCrewWinsAJobSoonerThanThePainterAlone) {
+    // Job4 is the busiest job, with two pipes; Job3 has one pipe far from its start.
+    for (const std::string job : {"Job3", "Job4"}) {
+        SCOPED_TRACE(job);
+        const TempDir aloneData;
+        const RunResult alone = Play({"--scene", job, "--wins", "1"}, aloneData);
+        ASSERT_EQ(alone.exitCode, 0) << alone.err;
+        EXPECT_EQ(LinesWith(log_, "Find near wall"), 0) << "no worker is hired yet";
+        const TempDir crewData;
+        const RunResult crew =
+            Play({"--scene", job, "--wins", "1", "--log-level", "debug", "--set", "Worker1_level=0", "--set",
+                  "Worker2_level=0", "--set", "Worker3_level=0"},
+                 crewData);
+        ASSERT_EQ(crew.exitCode, 0) << crew.err;
+        // Each worker walked to paint and back, re-planning as it went.
+        for (const std::string worker : {"Worker1", "Worker2", "Worker3"})
+            EXPECT_GE(Headings(log_, worker).size(), 5u) << worker;
+        EXPECT_GT(LinesWith(log_, "Find near wall"), 0) << "the workers went painting";
+
+        const std::vector<Win> aloneWins = Wins(alone), crewWins = Wins(crew);
+        ASSERT_EQ(aloneWins.size(), 1u) << alone.out;
+        ASSERT_EQ(crewWins.size(), 1u) << crew.out;
+        ExpectEveryWallPainted(crew);
+        // Measurably sooner: by at least 15 %.
+        EXPECT_LT(crewWins[0].seconds, aloneWins[0].seconds * 0.85)
+            << "alone " << aloneWins[0].seconds << " s, with the crew " << crewWins[0].seconds << " s";
+        std::printf("[ jobs     ] %s won after %.1f s alone, %.1f s with three workers\n", job.c_str(),
+                    aloneWins[0].seconds, crewWins[0].seconds);
     }
 }
 

@@ -195,6 +195,23 @@ TEST(WorkerPainting, ACompletedWallIsFollowedByTheNextWithinASecond) {
     EXPECT_GT(second.currentPaint, 0.0f) << "and paints it";
 }
 
+// An upper storey's wall stands too high above the ground to be a walking destination; the
+// worker walks to its foot and paints it from below (as the player's painter does).
+TEST(WorkerPainting, AnUpperStoreysWallIsWalkedToAtItsFootAndPainted) {
+    Yard yard;
+    game::PaintablePart& upper = yard.Wall({6, 2.3f, 6}, 1000.0f);
+    Worker worker = yard.MakeWorker({-6, 0, -6}, 0, false, 0.0f);
+    worker.ai->checkRadius = 3.0f;
+    yard.t.Frame(kStep);
+    worker.ai->AddPaint(100.0f);
+    ASSERT_EQ(worker.movement->targetWall.get(), &upper);
+    EXPECT_FLOAT_EQ(worker.agent->destination().y, worker.object->position().y);
+    EXPECT_LT(Across(worker.agent->destination(), upper.object().position()), 1e-4f);
+    yard.t.RunFor(6.0f, kStep);
+    EXPECT_LT(Across(worker.object->position(), upper.object().position()), 1.0f) << "it walked there";
+    EXPECT_GT(upper.currentPaint, 0.0f) << "and paints from the ground";
+}
+
 TEST(WorkerPipe, WalksToThePipePointAndNeverToABucket) {
     Yard yard;
     yard.Wall({8, 0, 8});
