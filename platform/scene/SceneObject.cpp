@@ -140,9 +140,15 @@ void SceneObject::SetLocalRotation(const glm::quat& rotation) {
     NotePhysicsChange();
 }
 
+glm::mat4 SceneObject::LocalMatrix() const {
+    // Translation times rotation times scale, written out: the same matrix without two products.
+    const glm::mat3 turn = glm::mat3_cast(localRotation_);
+    return glm::mat4(glm::vec4(turn[0] * localScale_.x, 0.0f), glm::vec4(turn[1] * localScale_.y, 0.0f),
+                     glm::vec4(turn[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
+}
+
 glm::mat4 SceneObject::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    const glm::mat4 local = LocalMatrix();
     return parent_ ? parent_->LocalToWorld() * local : local;
 }
 

@@ -99,6 +99,8 @@ private:
     void MarkForDestroy(SceneObject& object);
     void DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*> components);
     void Walk(std::vector<Component*>& list, unsigned bit, void (Component::*hook)());
+    // Components that run again go back into the walks, in creation order, before the next one.
+    void Rewalk();
     void ListByType(Component& component);
     void UnlistByType(const std::unordered_set<const Component*>& gone);
     void MarkHooksChanged() { hooksChanged_ = true; }
@@ -144,6 +146,11 @@ private:
     std::vector<Component*> destroyComponents_;
     std::vector<SceneObject*> childScratch_;
     bool hooksChanged_ = false;
+    // A walk passed over components that do not run (switched off, never created): they leave
+    // the walks at the end of the frame, so that a scene full of hidden panels and pooled copies
+    // is not walked over three times a frame, and come back through rewalk_ when they run.
+    bool idleInWalks_ = false;
+    std::vector<Component*> rewalk_;
 };
 
 template <class T>
