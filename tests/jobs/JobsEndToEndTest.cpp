@@ -74,10 +74,10 @@ protected:
     // A bot's run on the game's content and this test's data folder; it stops at the wins asked
     // for, or after 300 s of game time (several times what a job takes).
     // The run's log goes to `log_`, one file per run.
-    RunResult Play(std::vector<std::string> args, const TempDir& data) {
+    RunResult Play(std::vector<std::string> args, const TempDir& data, const std::string& seed = "7") {
         args.insert(args.begin(), {"--content", testing_support::GameContent().string(), "--data-dir",
                                    data.path().string(), "--log-file", LogFile().string(), "--headless",
-                                   "--autoplay", "--seed", "7", "--seconds", "300", "--dump-store"});
+                                   "--autoplay", "--seed", seed, "--seconds", "300", "--dump-store"});
         std::filesystem::remove(LogFile());
         RunResult run = Process(args, output_.path()).Wait(std::chrono::seconds(120));
         log_ = testing_support::ReadFile(LogFile());
@@ -138,18 +138,20 @@ TEST_F(JobsEndToEnd, TheBotWinsTheFirstJobAndThenEveryPaintingJobInTurn) {
 // Hired workers fetch paint and paint walls by themselves: the same job, from the same start, is
 // won sooner with the crew than by the painter alone (in game time, the scene's own clock).
 TEST_F(JobsEndToEnd, TheHiredCrewWinsAJobSoonerThanThePainterAlone) {
-    // Job4 is the busiest job, with two pipes; Job3 has one pipe far from its start.
-    for (const std::string job : {"Job3", "Job4"}) {
-        SCOPED_TRACE(job);
+    // Job4 is the busiest job, with two pipes and an upper storey; Job3 has one pipe far from its
+    // start. Two seeds: where the workers go differs with the random walls they pick.
+    for (const auto& [job, seed] :
+         std::vector<std::pair<std::string, std::string>>{{"Job3", "7"}, {"Job4", "7"}, {"Job4", "1"}}) {
+        SCOPED_TRACE(job + " seed " + seed);
         const TempDir aloneData;
-        const RunResult alone = Play({"--scene", job, "--wins", "1"}, aloneData);
+        const RunResult alone = Play({"--scene", job, "--wins", "1"}, aloneData, seed);
         ASSERT_EQ(alone.exitCode, 0) << alone.err;
         EXPECT_EQ(LinesWith(log_, "Find near wall"), 0) << "no worker is hired yet";
         const TempDir crewData;
         const RunResult crew =
             Play({"--scene", job, "--wins", "1", "--log-level", "debug", "--set", "Worker1_level=0", "--set",
                   "Worker2_level=0", "--set", "Worker3_level=0"},
-                 crewData);
+                 crewData, seed);
         ASSERT_EQ(crew.exitCode, 0) << crew.err;
         // Each worker walked to paint and back, re-planning as it went.
         for (const std::string worker : {"Worker1", "Worker2", "Worker3"})
@@ -163,8 +165,8 @@ TEST_F(JobsEndToEnd, TheHiredCrewWinsAJobSoonerThanThePainterAlone) {
         // Measurably sooner: by at least 15 %.
         EXPECT_LT(crewWins[0].seconds, aloneWins[0].seconds * 0.85)
             << "alone " << aloneWins[0].seconds << " s, with the crew " << crewWins[0].seconds << " s";
-        std::printf("[ jobs     ] %s won after %.1f s alone, %.1f s with three workers\n", job.c_str(),
-                    aloneWins[0].seconds, crewWins[0].seconds);
+        std::printf("[ jobs     ] %s (seed %s) won after %.1f s alone, %.1f s with three workers\n",
+                    job.c_str(), seed.c_str(), aloneWins[0].seconds, crewWins[0].seconds);
     }
 }
 
