@@ -1,11 +1,15 @@
 // The cost of a frame in the base with everything bought (every purchase zone, the three
 // workers at work, three pipes filling buckets, the enlarged yard) against the same base with
-// nothing bought, on the game's own content and in one run. A steady frame must not allocate:
+// nothing bought, on the game's own content and in one run; and a frame of the two busiest
+// painting jobs with the player and three workers at work. A steady frame must not allocate:
 // the run exits 1 if one did.
 //
 //   Base/NothingBought    a new player's base: the zones wait, one pipe pours.
 //   Base/EverythingBought every zone bought, three workers hired: they walk and fetch paint.
+//   Job/Job4, Job/Job5    the job started, three workers hired, the player walking a slow
+//                         circle; walls take a thousand times their paint, so the painting goes on.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,8 @@
 #include "bench/support/SteadyFrames.h"
 #include "game/GameTypes.h"
 #include "game/economy/Transaction.h"
+#include "game/flow/GameManager.h"
+#include "game/painting/PaintablePart.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -30,6 +36,8 @@ constexpr int kBaseScene = 1;
 constexpr float kFrame = 1.0f / 60.0f;
 // Long enough for the workers to be on their rounds and the pipes to have filled their stacks.
 constexpr int kWarmUpFrames = 60 * 20;
+constexpr float kLastingPaint = 1000.0f;
+constexpr float kCircleTurn = 0.35f;  // radians per second of the player's walk
 
 std::unique_ptr<platform::Engine> MakeEngine() {
     platform::EngineConfig config;
@@ -82,8 +90,32 @@ void Base_EverythingBought(benchmark::State& state) {
     bench_support::TimeSteadyFrames(state, *engine, kFrame, kWarmUpFrames);
 }
 
+void Job(benchmark::State& state, const char* scene) {
+    auto engine = MakeEngine();
+    for (const char* worker : {"Worker1", "Worker2", "Worker3"})
+        engine->store().SetInt(std::string(worker) + "_level", 0);
+    const int index = engine->content().SceneIndex(scene);
+    if (index < 0 || !engine->scenes().LoadNow(index)) {
+        std::fprintf(stderr, "base_bench: the painting job %s did not load\n", scene);
+        std::exit(1);
+    }
+    engine->RunFrame(kFrame);
+    for (game::PaintablePart* part : engine->world().FindAll<game::PaintablePart>())
+        part->neededPaint *= kLastingPaint;
+    if (game::GameManager* manager = game::GameManager::instance.get())
+        manager->LevelInGame();
+    engine->SetInputFeeder([](platform::Engine& e) {
+        const float angle = kCircleTurn * static_cast<float>(e.time().Now());
+        e.input().SetJoystick({std::cos(angle), std::sin(angle)});
+    });
+    state.counters["workers"] = static_cast<double>(engine->world().FindAllWithTag("Worker").size());
+    bench_support::TimeSteadyFrames(state, *engine, kFrame, kWarmUpFrames);
+}
+
 BENCHMARK(Base_NothingBought)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Base_EverythingBought)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Job, Job4, "Job4")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Job, Job5, "Job5")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -96,5 +128,7 @@ int main(int argc, char** argv) {
     std::printf("\n");
     bench_support::PrintRatio(reporter, "base frame with everything bought vs. with nothing bought:",
                               "Base_EverythingBought", "Base_NothingBought");
-    return bench_support::ReportSteadyAllocations(reporter, "Base_") ? 1 : 0;
+    const bool baseAllocated = bench_support::ReportSteadyAllocations(reporter, "Base_");
+    const bool jobAllocated = bench_support::ReportSteadyAllocations(reporter, "Job/");
+    return baseAllocated || jobAllocated ? 1 : 0;
 }

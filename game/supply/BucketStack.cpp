@@ -29,7 +29,7 @@ void BucketStack::CalculateCapasity() {
     }
     const auto lanes = static_cast<std::size_t>(columns);
     arrayOfColumns.assign(
-        lanes, std::vector<platform::Handle<platform::SceneObject>>(static_cast<std::size_t>(rows)));
+        lanes, std::vector<platform::SpawnHandle<platform::SceneObject>>(static_cast<std::size_t>(rows)));
     columnAvailableCounts.assign(lanes, 0);
     totalAvailable = 0;
     capasity = rows * columns;
@@ -125,7 +125,8 @@ void BucketStack::SlideColumn(int columnIndex, int slideUntil) {
 }
 
 // Slides level: the bucket keeps its height.
-platform::Routine BucketStack::GoPosition(platform::Handle<platform::SceneObject> obj, glm::vec3 newPos) {
+platform::Routine BucketStack::GoPosition(platform::SpawnHandle<platform::SceneObject> obj,
+                                          glm::vec3 newPos) {
     const float period = goPositionPeriod;
     float counter = 0.0f;
     if (!obj)

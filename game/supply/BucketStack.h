@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Object.h"
+#include "platform/pool/SpawnHandle.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
@@ -51,11 +52,12 @@ private:
     int ChooseColumn() const;
     void PutObject(int columnIndex, platform::SceneObject* newObj);
     void SlideColumn(int columnIndex, int slideUntil);
-    platform::Routine GoPosition(platform::Handle<platform::SceneObject> obj, glm::vec3 newPos);
+    platform::Routine GoPosition(platform::SpawnHandle<platform::SceneObject> obj, glm::vec3 newPos);
     bool IsFree(int column, int row) const;
 
     int capasity = 0;
-    std::vector<std::vector<platform::Handle<platform::SceneObject>>> arrayOfColumns;
+    // A taken bucket (destroyed, or back in the pool) reads as none.
+    std::vector<std::vector<platform::SpawnHandle<platform::SceneObject>>> arrayOfColumns;
     std::vector<int> columnAvailableCounts;
     int totalAvailable = 0;
 };

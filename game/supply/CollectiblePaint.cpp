@@ -3,7 +3,9 @@
 #include "game/painting/PaintMaterialBank.h"
 #include "game/painting/Painter.h"
 #include "game/services/ParticleManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/pool/ObjectPool.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
@@ -52,9 +54,24 @@ float CollectiblePaint::FillRatio() const {
     return amount > 0.0f ? GetFillAmount() / amount : 0.0f;
 }
 
+void CollectiblePaint::OnCreated() {
+    madeScale_ = object().localScale();
+}
+
+void CollectiblePaint::OnEnabled() {
+    if (used_)
+        Renew();
+}
+
+void CollectiblePaint::Renew() {
+    used_ = false;
+    object().SetLocalScale(madeScale_);
+}
+
 void CollectiblePaint::UseUp() {
     used_ = true;
-    world().Destroy(&object());
+    if (!engine().pool().Recycle(object()))
+        world().Destroy(&object());
 }
 
 void CollectiblePaint::OnTriggerEnter(platform::Collider& other) {

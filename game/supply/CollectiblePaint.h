@@ -1,6 +1,7 @@
 #pragma once
 // A paint bucket: a painter (tagged "Player" or "Worker") that walks into it gets its paint and
-// the bucket is gone. Through its trigger the painter gets a share of its own tank (a full
+// the bucket is gone (a bucket from the object pool goes back to it, and comes out again as a
+// new one). Through its trigger the painter gets a share of its own tank (a full
 // bucket refills 0.36 of it); through a solid collision it gets the bucket's paint as an
 // amount, with the "bucket taken" effect. A bucket gives paint once.
 //
@@ -8,6 +9,8 @@
 // pass gives the body the bucket material and the paint inside the flowing paint of the colour.
 
 #include <string_view>
+
+#include <glm/vec3.hpp>
 
 #include "game/painting/PaintColor.h"
 #include "platform/scene/Component.h"
@@ -40,6 +43,10 @@ public:
     bool used() const { return used_; }
 
 protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+    // Back to the bucket as it was made, for a pooled bucket that comes out again.
+    virtual void Renew();
     void OnTriggerEnter(platform::Collider& other) override;
     void OnCollisionStart(platform::Collider& other) override;
 
@@ -51,6 +58,7 @@ private:
     void UseUp();
 
     bool used_ = false;
+    glm::vec3 madeScale_{1.0f};
 };
 
 }  // namespace game

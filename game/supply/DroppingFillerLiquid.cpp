@@ -1,5 +1,7 @@
 #include "game/supply/DroppingFillerLiquid.h"
 
+#include <algorithm>
+
 #include "game/painting/PaintMaterialBank.h"
 #include "game/painting/Painter.h"
 #include "game/supply/BucketStack.h"
@@ -9,6 +11,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
+#include "platform/pool/ObjectPool.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/TypeInfo.h"
@@ -40,6 +43,18 @@ void DroppingFillerLiquid::OnFirstActive() {
     bucketLayer_ = engine().content().layers().IndexOf("Bucket");
     const int ground = engine().content().layers().IndexOf("Ground");
     InitAndClose(ground >= 0 ? platform::LayerMask::Of({ground}) : platform::LayerMask{0});
+    PreloadBuckets();
+}
+
+// As many buckets as the stack holds, and the one under the pour, are made now: play then only
+// takes them out of the pool and puts them back.
+void DroppingFillerLiquid::PreloadBuckets() {
+    if (!bucketTemplate)
+        return;
+    const BucketStack* stack = bucketStack.get();
+    const int held = 1 + (stack ? std::max(stack->rows, 0) * std::max(stack->columns, 0) : 0);
+    platform::ObjectPool& pool = engine().pool();
+    pool.Preload(bucketTemplate, static_cast<int>(pool.WaitingCount(bucketTemplate)) + held);
 }
 
 FillableCollectiblePaint* DroppingFillerLiquid::currentBucket() const {
@@ -129,13 +144,14 @@ void DroppingFillerLiquid::CreateNewBucket() {
         platform::Log::Error("[supply] the bucket filler \"" + object().name() + "\" has no bucket template");
         return;
     }
+    // Taken buckets go back to the pool: once the pipes have run a while a new one is an old one.
     platform::SceneObject* copy =
-        world().Instantiate(bucketTemplate, groundPos() + platform::math::kUp * kBucketLift, kNoRotation);
+        engine().pool().Spawn(bucketTemplate, groundPos() + platform::math::kUp * kBucketLift, kNoRotation);
     auto* bucket = copy->GetComponent<FillableCollectiblePaint>();
     if (!bucket) {
         platform::Log::Error("[supply] the bucket template of \"" + object().name() +
                              "\" has no FillableCollectiblePaint");
-        world().Destroy(copy);
+        engine().pool().Recycle(*copy);
         return;
     }
     currentBucket_ = bucket;

@@ -11,6 +11,7 @@
 #include "game/supply/FallingPaint.h"
 #include "platform/content/FieldReaders.h"
 #include "platform/core/Object.h"
+#include "platform/pool/SpawnHandle.h"
 
 namespace game {
 
@@ -47,13 +48,14 @@ protected:
     void CheckObjects() override;
 
 private:
+    void PreloadBuckets();
     void FillBuckets(bool hitBucket);
     void FillCurrentBucket();
     void ReleaseFullBucket();
     void CreateNewBucket();
 
     int bucketLayer_ = -1;
-    platform::Handle<FillableCollectiblePaint> currentBucket_;
+    platform::SpawnHandle<FillableCollectiblePaint> currentBucket_;  // a taken one reads as none
     float bucketFillFrequency = 1.0f;
     bool busy_ = false;
     bool afterComplete = false;

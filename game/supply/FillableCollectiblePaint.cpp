@@ -18,6 +18,9 @@ void FillableCollectiblePaint::Describe(platform::TypeBuilder<FillableCollectibl
 // The authored pose is taken as soon as the bucket exists, so a pour that starts before the
 // bucket's first step already moves the surface from the right place.
 void FillableCollectiblePaint::OnCreated() {
+    CollectiblePaint::OnCreated();
+    madeFillAmount_ = fillAmount;
+    madeFull_ = isFull;
     if (platform::SceneObject* plane = paintPlane.get()) {
         paintPlaneY0 = plane->localPosition().y;
         paintPLaneScale0 = plane->localScale();
@@ -25,6 +28,13 @@ void FillableCollectiblePaint::OnCreated() {
 }
 
 void FillableCollectiblePaint::OnFirstActive() {
+    AdjustLiquidLevel();
+}
+
+void FillableCollectiblePaint::Renew() {
+    CollectiblePaint::Renew();
+    fillAmount = madeFillAmount_;
+    isFull = madeFull_;
     AdjustLiquidLevel();
 }
 

@@ -31,6 +31,7 @@ public:
 protected:
     void OnCreated() override;
     void OnFirstActive() override;
+    void Renew() override;
 
 private:
     void AdjustLiquidLevel();
@@ -38,6 +39,9 @@ private:
     // The surface as authored: its pose when the bucket is full.
     float paintPlaneY0 = 0.0f;
     glm::vec3 paintPLaneScale0{1.0f};
+    // The fill as made, for a pooled bucket that comes out again.
+    float madeFillAmount_ = 0.1f;
+    bool madeFull_ = false;
 };
 
 }  // namespace game

@@ -165,9 +165,9 @@ void AIMovement::FindPaint() {
     const platform::SceneObject* chosen = targetBucket_.get();
     if (fillWithPipe || (chosen && !chosen->IsBeingDestroyed()))
         return;
-    const std::vector<platform::SceneObject*> buckets = world().FindAllWithTag("Bucket");
+    world().FindAllWithTag("Bucket", buckets_);
     const Painter* own = painter_.get();
-    if (buckets.empty() && own && own->remainigPaintInTank > 0.0f) {
+    if (buckets_.empty() && own && own->remainigPaintInTank > 0.0f) {
         // Nothing to fetch: the worker goes painting with what it has.
         if (fillMode) {
             fillMode = false;
@@ -175,7 +175,7 @@ void AIMovement::FindPaint() {
         }
         return;
     }
-    targetBucket_ = MiscUtil::GetClosestSceneObject(buckets, object().position());
+    targetBucket_ = MiscUtil::GetClosestSceneObject(buckets_, object().position());
 }
 
 void AIMovement::GoToFill() {

@@ -14,6 +14,7 @@
 #include "platform/core/Object.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/pool/SpawnHandle.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/schedule/Routine.h"
@@ -73,7 +74,8 @@ private:
     platform::Handle<Painter> painter_;
     platform::Handle<WallMaster> wallMaster_;
     platform::Handle<platform::Animator> anim_;
-    platform::Handle<platform::SceneObject> targetBucket_;
+    platform::SpawnHandle<platform::SceneObject> targetBucket_;  // a taken bucket reads as none
+    std::vector<platform::SceneObject*> buckets_;                // storage of the bucket search
     glm::vec3 pipePosition_{0.0f};
     bool searchingActive_ = false;
     bool started_ = false;

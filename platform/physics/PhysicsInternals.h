@@ -52,6 +52,10 @@ struct BodyState;
 struct ColliderState {
     ColliderState();
     ~ColliderState();
+    ColliderState(ColliderState&&) noexcept;
+    ColliderState& operator=(ColliderState&&) noexcept;
+    // Back to a new state for the next collider to join, keeping the chain's storage.
+    void Clear();
 
     Collider* collider = nullptr;
     std::uint32_t seq = 0;
@@ -196,6 +200,9 @@ private:
     glm::vec3 appliedGravity_{0.0f};
 
     std::vector<std::unique_ptr<physics_detail::ColliderState>> colliders_;  // by slot; free ones are null
+    // States of colliders that left, cleared, for the next ones to join (a pooled copy leaves
+    // and joins again each time it goes back and comes out).
+    std::vector<std::unique_ptr<physics_detail::ColliderState>> spareColliders_;
     std::vector<int> freeColliderSlots_;
     std::vector<std::unique_ptr<physics_detail::BodyState>> bodies_;
     std::vector<int> freeBodySlots_;

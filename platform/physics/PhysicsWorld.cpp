@@ -34,8 +34,24 @@ Pose ToPose(const btTransform& transform) {
     return {ToGlm(transform.getOrigin()), glm::quat(q.w(), q.x(), q.y(), q.z())};
 }
 
+namespace {
+// Enough for every pooled copy of a busy scene; a load that drops thousands frees the rest.
+constexpr std::size_t kSpareColliders = 256;
+// Links a new collider's chain has room for: most objects sit a few levels deep.
+constexpr std::size_t kChainLinks = 4;
+}  // namespace
+
 ColliderState::ColliderState() = default;
 ColliderState::~ColliderState() = default;
+ColliderState::ColliderState(ColliderState&&) noexcept = default;
+ColliderState& ColliderState::operator=(ColliderState&&) noexcept = default;
+
+void ColliderState::Clear() {
+    Chain links = std::move(chain);
+    links.clear();
+    *this = ColliderState();
+    chain = std::move(links);
+}
 BodyState::BodyState() = default;
 BodyState::~BodyState() = default;
 
@@ -69,6 +85,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& physics)
     world_->setGravity(ToBt(appliedGravity_));
     queryObject_->setCollisionShape(querySphere_.get());
     queryObject_->setUserIndex(kNotOurs);
+    spareColliders_.reserve(kSpareColliders);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -86,6 +103,7 @@ PhysicsWorld::Impl::~Impl() {
 // --- Joining and leaving --------------------------------------------------------------------
 
 namespace {
+
 template <class State>
 int TakeSlot(std::vector<std::unique_ptr<State>>& table, std::vector<int>& freeSlots) {
     if (!freeSlots.empty()) {
@@ -101,7 +119,14 @@ int TakeSlot(std::vector<std::unique_ptr<State>>& table, std::vector<int>& freeS
 void PhysicsWorld::Impl::Join(Collider& collider) {
     PC_ASSERT(collider.slot_ < 0, "A collider joins the physics world once: it is already in it.");
     const int slot = TakeSlot(colliders_, freeColliderSlots_);
-    auto state = std::make_unique<ColliderState>();
+    std::unique_ptr<ColliderState> state;
+    if (spareColliders_.empty()) {
+        state = std::make_unique<ColliderState>();
+        state->chain.reserve(kChainLinks);
+    } else {
+        state = std::move(spareColliders_.back());
+        spareColliders_.pop_back();
+    }
     state->collider = &collider;
     state->seq = nextSeq_++;
     state->kind = KindOf(collider);
@@ -135,6 +160,10 @@ void PhysicsWorld::Impl::Leave(Collider& collider) {
         body.shapeDirty = true;
         if (state->shape)
             body.retired.push_back(std::move(state->shape));
+    }
+    if (spareColliders_.size() < kSpareColliders) {
+        state->Clear();
+        spareColliders_.push_back(std::move(state));
     }
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/core/Assert.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/tween/Tweens.h"
 
 namespace platform {
 
@@ -16,6 +18,20 @@ void ForgetGone(std::vector<Handle<SceneObject>>& copies) {
 }
 
 }  // namespace
+
+// A copy going back ends its spawn: handles to it read as none, its tweens stop, as they would
+// on a destroyed object, and it is switched off.
+void ObjectPool::TakeBack(SceneObject& copy) {
+    Retire(copy);
+    copy.SetActive(false);
+}
+
+void ObjectPool::Retire(SceneObject& object) {
+    ++object.recycleCount_;
+    world_.engine().tweens().KillAll(object);
+    for (SceneObject* child : object.children())
+        Retire(*child);
+}
 
 ObjectPool::ObjectPool(World& world) : world_(world) {}
 
@@ -62,10 +78,14 @@ SceneObject* ObjectPool::Spawn(const TemplateRef& what, const glm::vec3& positio
 void ObjectPool::Preload(const TemplateRef& what, int count, SceneObject* parent) {
     Stock& stock = StockOf(what);
     ForgetGone(stock.waiting);
-    while (static_cast<int>(stock.waiting.size()) < count) {
-        SceneObject* copy = world_.Instantiate(what, parent);
-        copy->SetActive(false);
-        stock.waiting.emplace_back(copy);
+    // All are made before any is switched off, so that what they take on the way in (their
+    // colliders' places in the physics world) waits for them at once.
+    const std::size_t first = stock.waiting.size();
+    while (static_cast<int>(stock.waiting.size()) < count)
+        stock.waiting.emplace_back(world_.Instantiate(what, parent));
+    for (std::size_t i = first; i < stock.waiting.size(); ++i) {
+        if (SceneObject* copy = stock.waiting[i].get())
+            copy->SetActive(false);
     }
 }
 
@@ -77,7 +97,7 @@ bool ObjectPool::Recycle(SceneObject& object) {
         if (found == stock.out.end())
             continue;
         stock.out.erase(found);
-        object.SetActive(false);
+        TakeBack(object);
         stock.waiting.emplace_back(&object);
         return true;
     }
@@ -98,7 +118,7 @@ void ObjectPool::RecycleAll(const TemplateRef& what) {
         stock->out.pop_back();
         if (!copy || copy->IsBeingDestroyed())
             continue;
-        copy->SetActive(false);
+        TakeBack(*copy);
         stock->waiting.push_back(copy);
     }
 }

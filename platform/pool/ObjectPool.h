@@ -1,7 +1,8 @@
 #pragma once
 // The object pool: copies of templates that are handed back instead of destroyed, and handed
 // out again on the next spawn of the same template. A recycled copy is switched off where it
-// is (its components get OnDisabled) and keeps its components' state; spawning it again moves
+// is (its components get OnDisabled), its tweens stop, handles kept as a SpawnHandle read as
+// none from then on, and it keeps its components' state; spawning it again moves
 // it, switches it on (OnEnabled, not OnCreated nor OnFirstActive again) and lists it as
 // spawned. Once a template has as many copies as play needs at once, spawning and recycling
 // allocate nothing. Copies die with their scene like any object; the pool then forgets them.
@@ -54,6 +55,8 @@ private:
         std::vector<Handle<SceneObject>> out;      // spawned and not handed back
     };
     Stock& StockOf(const TemplateRef& what);
+    void TakeBack(SceneObject& copy);
+    void Retire(SceneObject& object);
     const Stock* FindStock(const TemplateRef& what) const;
 
     World& world_;

@@ -37,6 +37,9 @@ public:
 
 protected:
     Renderer() = default;
+    // The flags get their room as the content made the list, so that a later colour change of
+    // a pooled copy allocates nothing.
+    void OnCreated() override { own_.resize(materials_.size(), false); }
 
 private:
     friend class TypeBuilder<Renderer>;  // content may refer to any renderer by its base type

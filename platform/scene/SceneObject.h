@@ -3,6 +3,7 @@
 // list of components. Objects are made by the World (from content, templates or code) and
 // destroyed at the end of the frame in which Destroy was asked.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -99,6 +100,10 @@ public:
 
     bool IsBeingDestroyed() const { return destroyPending_; }
     bool survivesSceneLoads() const;
+    // How many times the object pool took this copy back (0 for an object never recycled).
+    // A SpawnHandle remembers it, so that it reads as none once the copy went back, even after
+    // the pool hands the same copy out again.
+    std::uint32_t recycleCount() const { return recycleCount_; }
 
     // --- Physics side ---------------------------------------------------------------------
     // The physics world counts the colliders and bodies that joined on each object, here and
@@ -116,6 +121,7 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class ObjectPool;
     explicit SceneObject(World& world, std::string name);
     void AttachComponent(std::unique_ptr<Component> component, const TypeInfo& type);
     void RefreshActiveInHierarchy(bool parentActive);
@@ -140,6 +146,7 @@ private:
     int physicsHere_ = 0;   // joined colliders and bodies on this object
     int physicsBelow_ = 0;  // and on its descendants
     bool physicsQueued_ = false;
+    std::uint32_t recycleCount_ = 0;
 };
 
 }  // namespace platform

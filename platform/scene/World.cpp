@@ -189,11 +189,16 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> found;
+    FindAllWithTag(tag, found);
+    return found;
+}
+
+void World::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+    out.clear();
     for (const auto& object : objects_) {
         if (object->activeInHierarchy_ && !object->destroyPending_ && object->tag_ == tag)
-            found.push_back(object.get());
+            out.push_back(object.get());
     }
-    return found;
 }
 
 SceneObject* World::FindByPath(std::string_view path) const {
@@ -285,6 +290,10 @@ void World::DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*
     // Then unlink and free.
     std::unordered_set<const Component*> gone(dyingComponents.begin(), dyingComponents.end());
     auto isGone = [&](const Component* component) { return gone.contains(component); };
+    // Destruction still waiting for the end of a frame may name what goes now (a load between
+    // frames takes the objects the old scene asked to destroy): it must not reach them later.
+    std::erase_if(destroyObjects_, [&](const SceneObject* object) { return dyingSet.contains(object); });
+    std::erase_if(destroyComponents_, isGone);
     std::erase_if(components_, isGone);
     UnlistByType(gone);
     std::erase_if(physicsStep_, isGone);
@@ -335,8 +344,10 @@ void World::DestroyEverything() {
 // --- Walks ----------------------------------------------------------------------------------
 
 void World::RunFirstActive() {
+    // The list being run and the one filling swap, keeping both lists' storage.
+    std::vector<Handle<Component>>& due = firstActiveDue_;
     while (!firstActive_.empty()) {
-        std::vector<Handle<Component>> due = std::exchange(firstActive_, {});
+        due.swap(firstActive_);
         for (const Handle<Component>& handle : due) {
             Component* component = handle.get();
             if (!component || component->started_ || component->destroyPending_)
@@ -346,6 +357,7 @@ void World::RunFirstActive() {
             component->started_ = true;
             component->OnFirstActive();
         }
+        due.clear();
     }
 }
 

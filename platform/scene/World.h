@@ -51,6 +51,8 @@ public:
     // Look-ups over active objects and active, enabled components, in creation order.
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    // The same into `out` (cleared first), whose storage a caller that asks often keeps.
+    void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
     SceneObject* FindByPath(std::string_view path) const;  // "Root/Child/Grandchild", active or not
     template <class T>
     T* FindFirst() const;
@@ -141,7 +143,8 @@ private:
     std::vector<Component*> physicsStep_;
     std::vector<Component*> frame_;
     std::vector<Component*> afterFrame_;
-    std::vector<Handle<Component>> firstActive_;  // waiting for OnFirstActive
+    std::vector<Handle<Component>> firstActive_;     // waiting for OnFirstActive
+    std::vector<Handle<Component>> firstActiveDue_;  // being run by RunFirstActive
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<SceneObject*> childScratch_;

@@ -9,10 +9,18 @@
 // it is started, and is destroyed with its component.
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
 namespace platform {
+
+namespace detail {
+// Routine frames come from per-thread free lists by size, so that starting a routine once
+// routines of its size have run allocates nothing.
+void* TakeRoutineFrame(std::size_t size);
+void GiveBackRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
 
 enum class WaitKind { None, NextFrame, NextPhysicsStep, Seconds, UnscaledSeconds };
 
@@ -25,6 +33,10 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
+        static void* operator new(std::size_t size) { return detail::TakeRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::GiveBackRoutineFrame(frame, size);
+        }
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }

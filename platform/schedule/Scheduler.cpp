@@ -152,16 +152,19 @@ void Scheduler::Compact() {
     if (walking_ > 0)
         return;
     std::erase_if(calls_, [](const DelayedCall& call) { return call.cancelled || !call.owner; });
-    // Destroying a frame may run destructors that stop other routines: collect first.
-    std::vector<Routine::Handle> finished;
+    // Destroying a frame may run destructors that stop other routines: collect first, into a
+    // list kept between calls (used as a stack by nested calls), so that it allocates nothing.
+    const std::size_t start = finished_.size();
     std::erase_if(routines_, [&](const RunningRoutine& routine) {
         if (!routine.stopped && routine.owner)
             return false;
-        finished.push_back(routine.coroutine);
+        finished_.push_back(routine.coroutine);
         return true;
     });
-    for (Routine::Handle coroutine : finished)
-        coroutine.destroy();
+    const std::size_t end = finished_.size();
+    for (std::size_t i = start; i < end; ++i)
+        finished_[i].destroy();
+    finished_.resize(start);
 }
 
 void Scheduler::Clear() {

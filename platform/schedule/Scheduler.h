@@ -64,6 +64,7 @@ private:
     const Time& time_;
     std::vector<DelayedCall> calls_;
     std::vector<RunningRoutine> routines_;
+    std::vector<Routine::Handle> finished_;  // frames being destroyed by Compact
     int walking_ = 0;
 };
 

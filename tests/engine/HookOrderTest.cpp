@@ -13,11 +13,34 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
+// Asks, while it is being created, for the destruction of itself, of another object and of
+// another object's component: destruction that waits for the end of a frame.
+class LeavesWhenCreated : public platform::Component {
+public:
+    static constexpr std::string_view kTypeName = "LeavesWhenCreated";
+    static void Describe(platform::TypeBuilder<LeavesWhenCreated>& type) {
+        type.Field("dropChild", &LeavesWhenCreated::dropChild)
+            .Field("dropComponent", &LeavesWhenCreated::dropComponent);
+    }
+    platform::Handle<platform::SceneObject> dropChild;
+    platform::Handle<Recorder> dropComponent;
+
+protected:
+    void OnCreated() override {
+        world().Destroy(&object());
+        world().Destroy(dropChild.get());
+        world().Destroy(dropComponent.get());
+    }
+};
+
 TestEngineOptions RecorderContent() {
     TestEngineOptions options;
     options.content = ENGINE_TEST_DATA;
     options.registerGameTypes = false;
-    options.extraTypes = [](platform::ContentTypes& types) { types.Register<Recorder>(); };
+    options.extraTypes = [](platform::ContentTypes& types) {
+        types.Register<Recorder>();
+        types.Register<LeavesWhenCreated>();
+    };
     return options;
 }
 
@@ -132,4 +155,31 @@ TEST_F(HookOrder, ObjectsCreatedOnAnInactiveParentWaitForActivation) {
     parent.SetActive(true);
     t.Frame(0.005f);  // 0.015 s accumulated: still no physics step
     EXPECT_EQ(TakeJournal(), (Lines{"C:Created", "C:Enabled", "C:FirstActive", "C:Frame", "C:AfterFrame"}));
+}
+
+// Loads one after another with no frame between them (start-up, tests): what the first scene
+// asked to destroy goes with that scene, and the next frame has nothing left to destroy.
+TEST_F(HookOrder, LoadsWithNoFrameBetweenTakeTheDestructionTheFirstSceneAsked) {
+    TestEngine t(RecorderContent());
+    ASSERT_TRUE(t->scenes().LoadNow(2));
+    ASSERT_TRUE(t->scenes().LoadNow(2));
+    ASSERT_TRUE(t->scenes().LoadNow(0));
+    Journal().clear();
+    t.Frame();
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "A:FirstActive"), 1);
+    EXPECT_EQ(
+        std::count_if(Journal().begin(), Journal().end(),
+                      [](const std::string& line) { return line.find("Destroyed") != std::string::npos; }),
+        0)
+        << "the next scene's objects stay";
+    EXPECT_EQ(t.world().objects().size(), 3u);
+
+    // Within one scene, the asked destruction still happens at the end of the first frame.
+    ASSERT_TRUE(t->scenes().LoadNow(2));
+    EXPECT_NE(t.world().FindByPath("Keeps/Dropped child"), nullptr);
+    t.Frame();
+    EXPECT_EQ(t.world().FindByPath("Keeps/Dropped child"), nullptr);
+    EXPECT_EQ(t.world().FindByPath("Leaves"), nullptr);
+    ASSERT_NE(t.world().FindByPath("Keeps"), nullptr);
+    EXPECT_EQ(t.world().FindByPath("Keeps")->GetComponent<Recorder>(), nullptr);
 }

@@ -33,20 +33,23 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
 // both go up by the same amount. Once the base is all bought, the player starts the base over
 // with the money in hand (earnings then equal the balance), so that every run has things to buy.
 struct Pocketed {
-    std::vector<std::string> sets;  // --set arguments
-    std::int64_t spent = 0;         // zones and upgrades paid when the run starts
+    std::vector<std::string> sets;   // --set arguments
+    std::int64_t paidIntoZones = 0;  // when the run starts
+    std::int64_t upgradesPaid = 0;
     std::int64_t earned = 0;
 };
 
 Pocketed Pocket(const PriceBook& book, const Ledger& last) {
     constexpr std::int64_t kPay = 500;
-    std::int64_t spent = last.paidIntoZones + last.upgradesPaid;
+    std::int64_t paidIntoZones = last.paidIntoZones;
+    std::int64_t upgradesPaid = last.upgradesPaid;
     const std::int64_t balance = last.balance.value_or(0) + kPay;
     std::int64_t earned = last.earned.value_or(0) + kPay;
     std::vector<std::string> sets;
     if (last.zonesBought == static_cast<int>(book.zonePrice.size())) {
         earned = balance;
-        spent = 0;
+        paidIntoZones = 0;
+        upgradesPaid = 0;
         for (const auto& [id, price] : book.zonePrice) {
             sets.insert(sets.end(),
                         {"--set", id + "_state=0", "--set", id + "_remainingPrice=" + std::to_string(price)});
@@ -57,7 +60,7 @@ Pocketed Pocket(const PriceBook& book, const Ledger& last) {
     }
     sets.insert(sets.end(), {"--set", "PLAYER_balance=\"" + std::to_string(balance) + "\"", "--set",
                              "PLAYER_earned=\"" + std::to_string(earned) + "\""});
-    return {sets, spent, earned};
+    return {sets, paidIntoZones, upgradesPaid, earned};
 }
 
 int KillCount() {
@@ -82,6 +85,12 @@ TEST(MoneyUnderKills, EveryCoinIsAccountedForAfterEachKill) {
     const int kills = KillCount();
     int breaks = 0;
     int killsWhileMoneyMoved = 0;
+    // What the killed runs moved between them: any run may start the base over, so the last
+    // one alone says little.
+    std::int64_t paidIntoZonesInRuns = 0;
+    std::int64_t upgradesPaidInRuns = 0;
+    int runsThatPaidZones = 0;
+    int runsThatBoughtUpgrades = 0;
     Ledger last;
     for (int kill = 0; kill < kills; ++kill) {
         const std::filesystem::path log = output.path() / ("run" + std::to_string(kill) + ".log");
@@ -109,17 +118,24 @@ TEST(MoneyUnderKills, EveryCoinIsAccountedForAfterEachKill) {
             ADD_FAILURE() << "after kill " << kill + 1 << ": " << last.Describe();
         }
         // Money moved in the killed run: paid into zones or upgrades, or earned in a job.
+        const std::int64_t intoZones = last.paidIntoZones - money.paidIntoZones;
+        const std::int64_t intoUpgrades = last.upgradesPaid - money.upgradesPaid;
+        paidIntoZonesInRuns += intoZones;
+        upgradesPaidInRuns += intoUpgrades;
+        runsThatPaidZones += intoZones > 0 ? 1 : 0;
+        runsThatBoughtUpgrades += intoUpgrades > 0 ? 1 : 0;
         killsWhileMoneyMoved +=
-            last.paidIntoZones + last.upgradesPaid != money.spent || last.earned.value_or(0) != money.earned
-                ? 1
-                : 0;
+            intoZones != 0 || intoUpgrades != 0 || last.earned.value_or(0) != money.earned ? 1 : 0;
     }
-    std::printf("kills: %d, broke the money sum: %d, kills in runs that moved money: %d; last: %s\n", kills,
-                breaks, killsWhileMoneyMoved, last.Describe().c_str());
+    std::printf(
+        "kills: %d, broke the money sum: %d, kills in runs that moved money: %d; paid into zones: %lld "
+        "in %d runs, into upgrades: %lld in %d runs; last: %s\n",
+        kills, breaks, killsWhileMoneyMoved, static_cast<long long>(paidIntoZonesInRuns), runsThatPaidZones,
+        static_cast<long long>(upgradesPaidInRuns), runsThatBoughtUpgrades, last.Describe().c_str());
     EXPECT_EQ(breaks, 0);
-    // The kills landed while money moved: the bot bought zones and upgrades along the way.
-    EXPECT_GT(last.zonesStarted, 2) << last.Describe();
-    EXPECT_GT(last.upgradesPaid, 0) << last.Describe();
+    // The kills landed while money moved: over the runs the bot paid into zones and bought upgrades.
+    EXPECT_GT(runsThatPaidZones, 2);
+    EXPECT_GT(runsThatBoughtUpgrades, 0);
     EXPECT_GE(killsWhileMoneyMoved, kills / 3) << last.Describe();
 }
 

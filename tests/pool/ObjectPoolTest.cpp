@@ -1,6 +1,8 @@
 // The object pool: a recycled copy is the one the next spawn hands out, at the new pose and
 // switched on again without being made anew; templates keep their own stocks; copies that die
-// with their scene are forgotten; and once warm, spawning and recycling allocate nothing.
+// with their scene are forgotten; a copy handed back ends its spawn (spawn handles to it read as
+// none, its tweens stop); and once warm, spawning and recycling allocate nothing, colliders and
+// all.
 
 #include <vector>
 
@@ -8,9 +10,11 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/pool/ObjectPool.h"
+#include "platform/pool/SpawnHandle.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/scene/World.h"
+#include "platform/tween/Tweens.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/alloc/CountingAllocator.h"
 
@@ -142,6 +146,41 @@ TEST_F(ObjectPoolTest, CopiesThatWereDestroyedAreNeverHandedOut) {
     t.Frame();
     EXPECT_EQ(fresh->GetComponent<HookCount>()->created, 1);
     EXPECT_EQ(pool().SpawnedCount(crate), 1u);
+}
+
+TEST_F(ObjectPoolTest, ACopyHandedBackEndsItsSpawnForSpawnHandlesAndTweens) {
+    const TemplateRef crate = Load("Crate");
+    ASSERT_TRUE(crate);
+    SceneObject* copy = pool().Spawn(crate, {0, 0, 0}, kNoTurn);
+    t.Frame();
+    const platform::Handle<SceneObject> plain = copy;
+    const platform::SpawnHandle<SceneObject> spawn = copy;
+    const platform::SpawnHandle<HookCount> hooks = copy->GetComponent<HookCount>();
+    const platform::SpawnHandle<SceneObject> lid = copy->FindChild("Lid");
+    const platform::SpawnHandle<SceneObject> stranger = &t.world().CreateObject("Stranger");
+    ASSERT_TRUE(spawn && hooks && lid);
+    t->tweens().MoveTo(*copy, {10, 0, 0}, 1.0f);
+    t.Frames(6);
+    const glm::vec3 whereItWent = copy->position();
+    ASSERT_GT(whereItWent.x, 0.0f);
+
+    ASSERT_TRUE(pool().Recycle(*copy));
+    EXPECT_TRUE(plain) << "the copy itself lives on";
+    EXPECT_FALSE(spawn);
+    EXPECT_FALSE(hooks);
+    EXPECT_FALSE(lid) << "its children went back with it";
+    EXPECT_TRUE(stranger);
+    t.Frames(6);
+    EXPECT_EQ(copy->position(), whereItWent) << "its tween stopped";
+
+    SceneObject* again = pool().Spawn(crate, {3, 0, 0}, kNoTurn);
+    ASSERT_EQ(again, copy);
+    EXPECT_FALSE(spawn) << "the same copy spawned again is a new spawn";
+    EXPECT_FALSE(hooks);
+    const platform::SpawnHandle<SceneObject> now = again;
+    EXPECT_EQ(now.get(), again);
+    t.Frames(6);
+    EXPECT_EQ(again->position(), glm::vec3(3, 0, 0)) << "the old tween does not move the new spawn";
 }
 
 TEST_F(ObjectPoolTest, SpawningAndRecyclingAllocateNothingOnceWarm) {

@@ -1,7 +1,8 @@
 // The pipe's pour: it opens, waits, makes a bucket and fills it, hands it to the stack (or
 // pushes it aside without one) and starts the next; busy periods in between; a painter under
 // the pour fills straight from it while buckets wait; a full stack keeps the bucket under the
-// pour until a slot frees; a pipe switched on late starts closed; colours come from the bank.
+// pour until a slot frees; a pipe switched on late starts closed; colours come from the bank;
+// a taken bucket goes back to the pool and comes out again as a new one.
 
 #include <cmath>
 #include <optional>
@@ -137,6 +138,53 @@ TEST_F(BucketFillerTest, WithTheStackFullTheBucketWaitsUnderThePourUntilASlotFre
     const auto handed = StepUntil([&] { return stack.Occupant(0, 0) == &waiting->object(); }, 2.0);
     ASSERT_TRUE(handed);
     EXPECT_LE(*handed, 0.6 + kStep + 1e-3);
+}
+
+TEST_F(BucketFillerTest, ATakenBucketComesBackFromThePoolAsANewOneAndIsTakenOnceAgain) {
+    game::BucketStack& stack = supply_test::MakeStack(t, 1, 3);
+    DroppingFillerLiquid& filler = supply_test::MakeFiller(t, &stack);
+    ASSERT_TRUE(StepUntil([&] { return stack.Occupant(0, 0) != nullptr; }));
+    platform::SceneObject& bucketObject = *stack.Occupant(0, 0);
+    auto& bucket = *bucketObject.GetComponent<FillableCollectiblePaint>();
+    t.RunFor(1.2f, kStep);  // slid into its slot
+    const glm::vec3 madeScale = bucketObject.localScale();
+    const glm::vec3 slot = stack.CalculatePosition(0, 0);
+    // Whoever takes a bucket from a slot stands where it stood.
+    auto takeAt = [&](const glm::vec3& where) {
+        game::Painter& player = supply_test::MakePainter(t, "Player", {where.x, 0.05f, where.z}, 10.0f);
+        t.Frame(kStep);
+        const float got = player.remainigPaintInTank;
+        t.world().Destroy(&player.object());
+        return got;
+    };
+
+    EXPECT_NEAR(takeAt(slot), 0.36f * 10.0f, 1e-4f);
+    EXPECT_TRUE(bucket.used());
+    EXPECT_FALSE(bucketObject.activeSelf()) << "back in the pool";
+    EXPECT_EQ(stack.Occupant(0, 0), nullptr);
+
+    // The pool hands the last one back first: the pipe's next bucket is this one, made new.
+    ASSERT_TRUE(StepUntil([&] { return filler.currentBucket() == &bucket; }, 5.0));
+    EXPECT_FALSE(bucket.used());
+    EXPECT_FALSE(bucket.isFull);
+    EXPECT_FLOAT_EQ(bucket.fillAmount, 0.1f);
+    EXPECT_NEAR(bucketObject.position().x, 0.0f, 1e-4f) << "under the pour, not in its old slot";
+    EXPECT_GE(bucketObject.localScale().x, madeScale.x * 0.2f - 1e-4f) << "pops up from its made size";
+    EXPECT_LT(bucketObject.localScale().x, madeScale.x * 0.5f);
+    for (int lane = 0; lane < 3; ++lane)
+        EXPECT_NE(stack.Occupant(lane, 0), &bucketObject) << "the stack does not hold it twice";
+
+    // It fills, goes to the stack like any other and is taken once again, once.
+    ASSERT_TRUE(StepUntil([&] { return bucket.isFull && filler.currentBucket() != &bucket; }, 3.0));
+    EXPECT_FLOAT_EQ(bucketObject.localScale().x, madeScale.x);
+    int lane = -1;
+    for (int l = 0; l < 3; ++l)
+        lane = stack.Occupant(l, 0) == &bucketObject ? l : lane;
+    ASSERT_GE(lane, 0);
+    t.RunFor(1.2f, kStep);
+    EXPECT_NEAR(takeAt(stack.CalculatePosition(lane, 0)), 0.36f * 10.0f, 1e-4f);
+    EXPECT_FALSE(bucketObject.activeSelf());
+    EXPECT_EQ(stack.Occupant(lane, 0), nullptr);
 }
 
 TEST_F(BucketFillerTest, WithoutAStackFullBucketsArePushedAsideInARandomDirection) {
