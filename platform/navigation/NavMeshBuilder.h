@@ -1,6 +1,8 @@
 #pragma once
-// Builds a single-tile navigation mesh with Recast from world-space shapes. Navigation owns the
-// result; no Recast or Detour type leaves the navigation sources.
+// Builds a navigation mesh from world-space shapes, in square tiles: a tile with no floor is left
+// out, a tile of open ground (one flat floor box and nothing else near) is one square polygon, and
+// the others go through Recast. Navigation owns the result; no Recast or Detour type leaves the
+// navigation sources.
 
 #include <memory>
 #include <span>
@@ -23,6 +25,8 @@ struct NavMeshStats {
     int polygons = 0;
     int cellsX = 0;  // size of the build grid
     int cellsZ = 0;
+    int tiles = 0;      // tiles with walkable polygons
+    int openTiles = 0;  // of them, open ground made without Recast
 };
 
 // Null when the shapes give no walkable area or Recast fails; `failure` then says why.

@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 // Bump when the builder makes different meshes from the same shapes.
-constexpr std::array<char, 8> kMagic = {'P', 'C', 'N', 'A', 'V', '0', '0', '1'};
+constexpr std::array<char, 8> kMagic = {'P', 'C', 'N', 'A', 'V', '0', '0', '2'};
 constexpr std::size_t kMemoryEntries = 8;
 constexpr std::uint32_t kMaxFileBytes = 64u << 20;
 

@@ -1,6 +1,7 @@
 #include "platform/navigation/Navigation.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cstdio>
 
@@ -182,12 +183,20 @@ bool Navigation::FindPath(const glm::vec3& start, const glm::vec3& end, std::vec
     if (!startRef || !endRef)
         return false;
     int count = 0;
-    const dtStatus status =
-        q.query->findPath(startRef, endRef, &from.x, &to.x, &q.filter, q.path, &count, kMaxPathPolygons);
-    // A partial path ends where the search gave up, not at the destination: that is no path.
-    if (dtStatusFailed(status) || dtStatusDetail(status, DT_PARTIAL_RESULT) || count == 0 ||
-        q.path[count - 1] != endRef)
-        return false;
+    // Nothing in the way: the straight line. The search goes by the middles of polygon edges,
+    // which on open ground of large polygons can bend a path that needs no bend.
+    float hit = 0.0f;
+    float hitNormal[3];
+    const dtStatus straight = q.query->raycast(startRef, &from.x, &to.x, &q.filter, &hit, hitNormal, q.path,
+                                               &count, kMaxPathPolygons);
+    if (dtStatusFailed(straight) || hit != FLT_MAX || count == 0 || q.path[count - 1] != endRef) {
+        const dtStatus status =
+            q.query->findPath(startRef, endRef, &from.x, &to.x, &q.filter, q.path, &count, kMaxPathPolygons);
+        // A partial path ends where the search gave up, not at the destination: that is no path.
+        if (dtStatusFailed(status) || dtStatusDetail(status, DT_PARTIAL_RESULT) || count == 0 ||
+            q.path[count - 1] != endRef)
+            return false;
+    }
     int cornerCount = 0;
     if (dtStatusFailed(q.query->findStraightPath(&from.x, &to.x, q.path, count, q.straight, nullptr, nullptr,
                                                  &cornerCount, kMaxCorners)) ||
