@@ -197,22 +197,11 @@ void OccluderFader::Mark(platform::SceneObject& hit) {
 
 void OccluderFader::Apply(platform::SceneObject& faded, float fade) {
     // The object's own renderers and those below it: a tree's trunk carries the collider, its
-    // crown the leaves. Each gets its own material copies, so other walls keep theirs.
+    // crown the leaves. The fade is each renderer's own, so materials stay shared and batched.
     for (const auto& component : faded.components()) {
         auto* renderer = dynamic_cast<platform::MeshRenderer*>(component.get());
-        if (!renderer || component->IsBeingDestroyed())
-            continue;
-        const std::vector<platform::MaterialPtr>& shared = renderer->sharedMaterials();
-        const bool fadedBefore =
-            std::any_of(shared.begin(), shared.end(),
-                        [](const platform::MaterialPtr& m) { return m && m->HasFloat(kFadeProperty); });
-        // Never faded and not to be: its materials stay shared.
-        if (fade <= 0.0f && !fadedBefore)
-            continue;
-        for (const platform::MaterialPtr& material : renderer->materials()) {
-            if (material)
-                material->SetFloat(kFadeProperty, fade);
-        }
+        if (renderer && !component->IsBeingDestroyed())
+            renderer->fade = fade;
     }
     for (platform::SceneObject* child : faded.children())
         Apply(*child, fade);

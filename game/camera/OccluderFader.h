@@ -4,8 +4,8 @@
 // camera to any part of the painter, legs to level label, let the painter and the paint on the
 // wall it works at show through, and come back once the painter is clear of them. Trim without
 // a collider of its own beside a faded piece (a roof rim beside a wall) fades with it when it too
-// is in the way. The fade is the renderers' "_Fade" material property: physics and navigation
-// are untouched.
+// is in the way. The fade is the renderers' own (`Renderer::fade`): materials stay shared, and
+// physics and navigation are untouched.
 
 #include <cstddef>
 #include <string_view>
@@ -33,8 +33,6 @@ public:
 
     // Room kept for this many faded objects, so a steady walk allocates nothing.
     static constexpr std::size_t kReservedOccluders = 32;
-    // The material property the renderer reads.
-    static constexpr std::string_view kFadeProperty = "_Fade";
 
     // What is kept in sight; none: the follow camera's target on this object, read every frame,
     // so a zoom onto an upgrade station clears the view to the station instead.

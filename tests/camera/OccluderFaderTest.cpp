@@ -1,5 +1,5 @@
-// The camera's fading of what stands between it and the painter: the pieces in the way fade in
-// their own material copies over the fade time and come back when the painter is clear; thin
+// The camera's fading of what stands between it and the painter: the pieces in the way fade
+// over the fade time, keeping their shared materials, and come back when the painter is clear; thin
 // posts within the painter's width and trim beside a faded piece count, other layers and
 // pieces aside do not; the follow camera's current target is the one kept in sight.
 
@@ -54,8 +54,7 @@ protected:
     }
 
     static float Fade(const SceneObject& object) {
-        const platform::Material* material = object.GetComponent<platform::MeshRenderer>()->sharedMaterial();
-        return material->GetFloat(OccluderFader::kFadeProperty);
+        return object.GetComponent<platform::MeshRenderer>()->fade;
     }
     bool Shared(const SceneObject& object) const {
         return object.GetComponent<platform::MeshRenderer>()->sharedMaterial() == shared_.get();
@@ -83,8 +82,8 @@ TEST_F(OccluderFaderTest, AWallInTheWayFadesOverTheFadeTimeAndComesBackWhenThePa
     EXPECT_FLOAT_EQ(Fade(wall), fader_->fadeAmount);
     EXPECT_FLOAT_EQ(Fade(*wall.children().front()), fader_->fadeAmount)
         << "what the wall holds fades with it";
-    EXPECT_FALSE(Shared(wall)) << "the wall fades in its own copy";
-    EXPECT_FALSE(shared_->HasFloat(OccluderFader::kFadeProperty));
+    EXPECT_TRUE(Shared(wall)) << "the wall fades without a copy of its material";
+    EXPECT_EQ(Fade(aside), 0.0f);
     EXPECT_FALSE(fader_->IsClearing(aside));
     EXPECT_TRUE(Shared(aside));
     EXPECT_FALSE(fader_->IsClearing(character)) << "another layer";

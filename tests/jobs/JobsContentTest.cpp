@@ -341,10 +341,9 @@ TEST(Jobs, ThePainterAndItsLabelReadOnAPhoneScreen) {
 }
 
 // Is the renderer faded out of the camera's way: its object or one above it is what the camera
-// clears, and its material leaves pixels out?
+// clears, and it leaves pixels out?
 bool FadedForTheView(const game::OccluderFader* fader, const platform::MeshRenderer& renderer) {
-    const platform::Material* material = renderer.sharedMaterial();
-    if (!fader || !material || material->GetFloat(game::OccluderFader::kFadeProperty) <= 0.0f)
+    if (!fader || renderer.fade <= 0.0f)
         return false;
     for (const platform::SceneObject* at = &renderer.object(); at; at = at->parent()) {
         if (fader->IsClearing(*at))
