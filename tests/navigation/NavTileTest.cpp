@@ -1,6 +1,6 @@
 // The mesh in tiles: open ground made as one polygon a tile, the ground's edge, and tiles Recast
-// builds around obstacles join into one mesh; the mesh's bytes are checked before Detour reads
-// them.
+// builds around obstacles join into one mesh; a rebuild after a change builds only the tiles the
+// change reaches; the mesh's bytes are checked before Detour reads them.
 
 #include <algorithm>
 #include <cstring>
@@ -89,6 +89,32 @@ TEST_F(NavTileTest, OpenGroundEdgesAndBuiltTilesJoinIntoOneMesh) {
     ForPointsAlong(path, [](glm::vec3 p) {
         ASSERT_FALSE(std::abs(p.x + 8) < 0.8f && std::abs(p.z) < 3.3f) << "through the wall at " << p.z;
     });
+}
+
+TEST_F(NavTileTest, ARebuildAfterAChangeTakesTheTilesItDoesNotReachFromTheBuildBefore) {
+    std::vector<NavShape> yard = Yard();
+    platform::NavBuiltTiles kept;
+    platform::NavMeshStats first;
+    ASSERT_FALSE(platform::BuildNavMeshData(yard, settings, &first, nullptr, &kept).empty());
+    EXPECT_EQ(first.reusedTiles, 0);
+    // A block is built in one corner of the yard.
+    yard.push_back(NavShape::Box(NavSurface::Obstacle, {-16, 1, 11}, kNoTurn, {2, 2, 2}));
+    platform::NavMeshStats again;
+    const std::vector<unsigned char> rebuilt =
+        platform::BuildNavMeshData(yard, settings, &again, nullptr, &kept);
+    const std::vector<unsigned char> fresh = platform::BuildNavMeshData(yard, settings, nullptr, nullptr);
+    EXPECT_EQ(rebuilt, fresh) << "the same mesh as a build from nothing";
+    const int built = again.tiles - again.openTiles;
+    EXPECT_GE(again.reusedTiles, built - 4) << "the block reaches four tiles at the most";
+    EXPECT_LT(again.reusedTiles, built);
+    // Moved by a centimetre, the block is rebuilt; the settings change every tile.
+    yard.back().center.x += 0.01f;
+    ASSERT_FALSE(platform::BuildNavMeshData(yard, settings, &again, nullptr, &kept).empty());
+    EXPECT_LT(again.reusedTiles, built);
+    platform::NavBuildSettings wider = settings;
+    wider.agentRadius = 0.5f;
+    ASSERT_FALSE(platform::BuildNavMeshData(yard, wider, &again, nullptr, &kept).empty());
+    EXPECT_EQ(again.reusedTiles, 0);
 }
 
 TEST_F(NavTileTest, DamagedMeshBytesAreRefusedWithAReason) {
