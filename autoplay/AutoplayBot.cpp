@@ -52,6 +52,16 @@ constexpr float kLiquidFull = -0.4f;
 // kStandSearch is then the goal, reached once the painter is within kArrived of it.
 constexpr float kOffMesh = 0.3f;
 constexpr float kStandSearch = 3.0f;
+// A person does not rethink the way at every glance: the path is planned again after this long,
+// or once the goal has moved by more than a share of its distance (within the bounds).
+constexpr double kReplan = 0.25;
+constexpr float kReplanShare = 0.1f;
+constexpr float kReplanMin = 0.1f;
+constexpr float kReplanMax = 1.0f;
+// A corner this close is reached.
+constexpr float kCornerReached = 0.25f;
+// Which faces of the target wall can be walked to is looked at again after this long.
+constexpr double kFaceRecheck = 1.0;
 
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0.0f;
@@ -183,7 +193,8 @@ void AutoplayBot::Play() {
     platform::World& world = engine_.world();
     platform::Input& input = engine_.input();
     // What is on screen, read once for the frame's decisions.
-    texts_ = world.FindAll<platform::Text>();
+    world.FindAll(texts_);
+    world.FindAll(buttons_);
     LookAtWalls();
     WatchForReward();
     if (Tap()) {
@@ -191,7 +202,13 @@ void AutoplayBot::Play() {
         return;
     }
 
-    platform::SceneObject* player = world.FindWithTag("Player");
+    // The painter of the last frame while it is still the one tagged so; else it is looked for.
+    platform::SceneObject* player = player_.get();
+    if (!player || player->IsBeingDestroyed() || !player->activeInHierarchy() ||
+        !player->CompareTag("Player")) {
+        player = world.FindWithTag("Player");
+        player_ = platform::Handle<platform::SceneObject>(player);
+    }
     if (!player && errand_ == Errand::Truck && !boarded_) {
         boarded_ = true;  // gone into the truck
         ++report_.truckRides;
@@ -245,15 +262,21 @@ void AutoplayBot::LookAtWalls() {
     unpainted_.clear();
     if (paintableLayer_ < 0)
         return;
-    for (platform::Collider* collider : engine_.world().FindAll<platform::Collider>()) {
+    // Walls that went with their scene are no longer known (another object may take the address).
+    for (Seen& seen : walls_) {
+        if (seen.address && !seen.object.get()) {
+            seenAlive_.erase(seen.address);
+            seen.address = nullptr;
+        }
+    }
+    engine_.world().FindAll(colliders_);
+    for (platform::Collider* collider : colliders_) {
         platform::SceneObject& object = collider->object();
         if (object.layer() != paintableLayer_)
             continue;
         unpainted_.push_back(collider);
-        const bool known = std::any_of(walls_.begin(), walls_.end(),
-                                       [&](const Seen& seen) { return seen.object.get() == &object; });
-        if (!known) {
-            walls_.push_back(Seen{platform::Handle<platform::SceneObject>(&object), false});
+        if (seenAlive_.insert(&object).second) {
+            walls_.push_back(Seen{platform::Handle<platform::SceneObject>(&object), &object, false});
             ++report_.wallsSeen;
         }
     }
@@ -267,26 +290,38 @@ void AutoplayBot::LookAtWalls() {
     }
 }
 
-std::optional<float> AutoplayBot::TankLevel(const platform::SceneObject& player) const {
+std::optional<float> AutoplayBot::TankLevel(const platform::SceneObject& player) {
     // The tank is the liquid the painter carries: read how high it stands, as a person would.
-    std::optional<float> level;
-    auto look = [&](auto& self, const platform::SceneObject& object) -> void {
-        if (level)
-            return;
-        for (const auto& component : object.components()) {
-            auto* renderer = dynamic_cast<const platform::Renderer*>(component.get());
-            const platform::Material* material = renderer ? renderer->sharedMaterial() : nullptr;
-            if (material && material->shader == "Liquid" && material->HasFloat("_FillAmount")) {
-                const float shown = material->GetFloat("_FillAmount");
-                level = std::clamp((kLiquidEmpty - shown) / (kLiquidEmpty - kLiquidFull), 0.0f, 1.0f);
-                return;
-            }
-        }
-        for (const platform::SceneObject* child : object.children())
-            self(self, *child);
+    // Where it is on the painter is looked for once, and again when it shows something else.
+    auto liquid = [](const platform::Renderer* renderer) -> const platform::Material* {
+        const platform::Material* material = renderer ? renderer->sharedMaterial() : nullptr;
+        return material && material->shader == "Liquid" && material->HasFloat("_FillAmount") ? material
+                                                                                             : nullptr;
     };
-    look(look, player);
-    return level;
+    if (tankOf_.get() != &player || !liquid(tank_.get())) {
+        platform::Renderer* found = nullptr;
+        auto look = [&](auto& self, const platform::SceneObject& object) -> void {
+            for (const auto& component : object.components()) {
+                auto* renderer = dynamic_cast<platform::Renderer*>(component.get());
+                if (liquid(renderer)) {
+                    found = renderer;
+                    return;
+                }
+            }
+            for (const platform::SceneObject* child : object.children()) {
+                if (!found)
+                    self(self, *child);
+            }
+        };
+        look(look, player);
+        tankOf_ = platform::Handle<platform::SceneObject>(const_cast<platform::SceneObject*>(&player));
+        tank_ = platform::Handle<platform::Renderer>(found);
+    }
+    const platform::Material* material = liquid(tank_.get());
+    if (!material)
+        return std::nullopt;
+    const float shown = material->GetFloat("_FillAmount");
+    return std::clamp((kLiquidEmpty - shown) / (kLiquidEmpty - kLiquidFull), 0.0f, 1.0f);
 }
 
 bool AutoplayBot::Refill(const glm::vec3& position) {
@@ -347,16 +382,33 @@ glm::vec3 AutoplayBot::StandPoint(const platform::Collider& wall, const glm::vec
         faces[0].z = bounds.min.z - kStandOff;
         faces[1].z = bounds.max.z + kStandOff;
     }
-    if (glm::length(Flat(faces[1] - from)) < glm::length(Flat(faces[0] - from)))
+    int sides[2] = {0, 1};
+    if (glm::length(Flat(faces[1] - from)) < glm::length(Flat(faces[0] - from))) {
         std::swap(faces[0], faces[1]);
-    platform::Navigation& navigation = engine_.navigation();
-    if (!navigation.HasMesh())
+        std::swap(sides[0], sides[1]);
+    }
+    if (!engine_.navigation().HasMesh())
         return faces[0];
-    for (const glm::vec3& face : faces) {
-        if (navigation.FindPath(from, face, path_))
-            return face;
+    for (int i = 0; i < 2; ++i) {
+        if (FaceReachable(wall, sides[i], from, faces[i]))
+            return faces[i];
     }
     return faces[0];
+}
+
+bool AutoplayBot::FaceReachable(const platform::Collider& wall, int side, const glm::vec3& from,
+                                const glm::vec3& face) {
+    const double now = engine_.time().Now();
+    if (faceWall_.get() != &wall || now - faceAt_ >= kFaceRecheck) {
+        faceWall_ = platform::Handle<platform::Collider>(const_cast<platform::Collider*>(&wall));
+        faceAt_ = now;
+        faceReachable_[0].reset();
+        faceReachable_[1].reset();
+    }
+    std::optional<bool>& known = faceReachable_[side];
+    if (!known)
+        known = engine_.navigation().FindPath(from, face, facePath_);
+    return *known;
 }
 
 platform::Collider* AutoplayBot::ChooseWall(const glm::vec3& from) {
@@ -376,17 +428,27 @@ platform::Collider* AutoplayBot::ChooseWall(const glm::vec3& from) {
     return best;
 }
 
+bool AutoplayBot::PathTo(const glm::vec3& from, const glm::vec3& goal) {
+    const double now = engine_.time().Now();
+    const float moved = glm::length(goal - pathGoal_);
+    const float allowed = std::clamp(kReplanShare * glm::length(Flat(goal - from)), kReplanMin, kReplanMax);
+    if (pathAt_ >= 0.0 && now - pathAt_ < kReplan && now >= pathAt_ && moved <= allowed)
+        return pathFound_;
+    pathFound_ = engine_.navigation().FindPath(from, goal, path_);
+    pathGoal_ = goal;
+    pathAt_ = now;
+    pathCorner_ = 0;
+    return pathFound_;
+}
+
 glm::vec2 AutoplayBot::SteerTowards(const glm::vec3& from, const glm::vec3& goal) {
     glm::vec3 next = goal;
-    platform::Navigation& navigation = engine_.navigation();
-    if (navigation.HasMesh() && navigation.FindPath(from, goal, path_)) {
-        // The first corner that is not where the painter already stands.
-        for (const glm::vec3& corner : path_) {
-            if (glm::length(Flat(corner - from)) > 0.25f) {
-                next = corner;
-                break;
-            }
-        }
+    if (engine_.navigation().HasMesh() && PathTo(from, goal)) {
+        // The first corner ahead that is not where the painter already stands.
+        while (pathCorner_ < path_.size() && glm::length(Flat(path_[pathCorner_] - from)) <= kCornerReached)
+            ++pathCorner_;
+        if (pathCorner_ < path_.size())
+            next = path_[pathCorner_];
     }
     const glm::vec3 toward = Flat(next - from);
     const float length = glm::length(toward);
@@ -491,7 +553,7 @@ bool AutoplayBot::ShowsText(std::string_view text) const {
 
 // An interactable button on screen whose label reads `label`.
 platform::SceneObject* AutoplayBot::FindButton(std::string_view label) const {
-    for (platform::Button* button : engine_.world().FindAll<platform::Button>()) {
+    for (platform::Button* button : buttons_) {
         if (!button->interactable || !button->object().GetComponent<platform::RectTransform>())
             continue;
         if (auto* text = button->object().GetComponentInChildren<platform::Text>();
@@ -504,7 +566,7 @@ platform::SceneObject* AutoplayBot::FindButton(std::string_view label) const {
 // A label that reads `label`: of the screen's interface, on a button or not (the offer's upgrade
 // button shows even when it cannot be pressed), or else one floating in the world.
 platform::Text* AutoplayBot::FindLabel(std::string_view label, bool onScreen) const {
-    for (platform::Text* text : engine_.world().FindAll<platform::Text>()) {
+    for (platform::Text* text : texts_) {
         if (text->object().activeInHierarchy() && SameLetters(text->text, label) &&
             OnScreen(text->object()) == onScreen)
             return text;
@@ -514,7 +576,7 @@ platform::Text* AutoplayBot::FindLabel(std::string_view label, bool onScreen) co
 
 // The money counter: the number beside the coin at the top of the screen.
 std::optional<std::int64_t> AutoplayBot::Money() const {
-    for (platform::Text* text : engine_.world().FindAll<platform::Text>()) {
+    for (platform::Text* text : texts_) {
         const platform::SceneObject& object = text->object();
         if (object.name() == "Amount" && object.parent() && object.parent()->name() == "Money" &&
             object.activeInHierarchy())
@@ -692,7 +754,8 @@ void AutoplayBot::WatchForReward() {
     if (report_.rewardSeenAt >= 0.0)
         return;
     // A character making its giving gesture is handing the reward over.
-    for (platform::Animator* animator : engine_.world().FindAll<platform::Animator>()) {
+    engine_.world().FindAll(animators_);
+    for (platform::Animator* animator : animators_) {
         if (animator->object().CompareTag("Player"))
             continue;
         if (animator->SecondsSinceTrigger("give") >= 0.0f) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,10 @@
 #include "platform/core/Object.h"
 
 namespace platform {
+class Animator;
+class Button;
 class Engine;
+class Renderer;
 class SceneObject;
 class Collider;
 class Text;
@@ -53,6 +57,7 @@ public:
 private:
     struct Seen {
         platform::Handle<platform::SceneObject> object;
+        const platform::SceneObject* address = nullptr;  // while it lives, in seenAlive_
         bool painted = false;
     };
 
@@ -69,13 +74,20 @@ private:
     void ReadOffer();
     bool BaseIsWorthAVisit() const;
     // How full the painter's tank looks (0 empty, 1 full), or none when it shows no tank.
-    std::optional<float> TankLevel(const platform::SceneObject& player) const;
+    std::optional<float> TankLevel(const platform::SceneObject& player);
     // Heads for the nearest bucket or the pipe's pour while the tank is being refilled; false
     // when there is nothing to refill from.
     bool Refill(const glm::vec3& position);
     platform::Collider* ChooseWall(const glm::vec3& from);
     glm::vec3 StandPoint(const platform::Collider& wall, const glm::vec3& from);
     glm::vec2 SteerTowards(const glm::vec3& from, const glm::vec3& goal);
+    // The path to `goal` in path_, planned again when the goal has moved noticeably or the plan
+    // is a moment old; false when there is none.
+    bool PathTo(const glm::vec3& from, const glm::vec3& goal);
+    // Whether the face of the target wall on the `side` (0: towards its smaller x or z, 1: the
+    // other) can be walked to; looked at again after a while.
+    bool FaceReachable(const platform::Collider& wall, int side, const glm::vec3& from,
+                       const glm::vec3& face);
     glm::vec2 Unstick(const glm::vec3& from, glm::vec2 stick);
     void WatchForReward();
     // Taps what a player taps: "tap to start" and "tap to retry" on free screen space, and the
@@ -89,7 +101,15 @@ private:
     platform::Engine& engine_;
     int paintableLayer_ = -1;
     std::vector<Seen> walls_;
-    std::vector<platform::Text*> texts_;  // this frame's labels
+    std::unordered_set<const platform::SceneObject*> seenAlive_;  // the walls_ still alive
+    platform::Handle<platform::SceneObject> player_;              // the painter found last frame
+    std::vector<platform::Text*> texts_;                          // this frame's labels
+    std::vector<platform::Button*> buttons_;                      // this frame's buttons
+    std::vector<platform::Collider*> colliders_;
+    std::vector<platform::Animator*> animators_;
+    // Where the painter last looked at carries its tank.
+    platform::Handle<platform::SceneObject> tankOf_;
+    platform::Handle<platform::Renderer> tank_;
     std::vector<platform::Collider*> unpainted_;
     platform::Handle<platform::Collider> target_;
     bool refilling_ = false;
@@ -100,6 +120,14 @@ private:
     // Buckets and pours that gave nothing for a while, with the time until they are tried again.
     std::vector<std::pair<platform::Handle<platform::SceneObject>, double>> sourceRest_;
     std::vector<glm::vec3> path_;
+    bool pathFound_ = false;
+    glm::vec3 pathGoal_{0.0f};
+    double pathAt_ = -1.0;
+    std::size_t pathCorner_ = 0;  // the corner of path_ the painter heads for
+    std::vector<glm::vec3> facePath_;
+    platform::Handle<platform::Collider> faceWall_;
+    double faceAt_ = -1.0;
+    std::optional<bool> faceReachable_[2];
     // Stuck detection: where the painter was when the bot last checked, and when.
     glm::vec3 checkPosition_{0.0f};
     double checkTime_ = 0.0;

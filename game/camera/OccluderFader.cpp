@@ -44,9 +44,8 @@ bool SegmentCrosses(const glm::vec3& a, const glm::vec3& b, const glm::vec3& low
     return true;
 }
 
-// The world box around a renderer's unit mesh.
-Bounds DrawnBounds(const platform::SceneObject& object) {
-    const glm::mat4 toWorld = object.LocalToWorld();
+// The world box around a renderer's unit mesh, placed by `toWorld`.
+Bounds DrawnBounds(const glm::mat4& toWorld) {
     Bounds box{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
     for (int corner = 0; corner < 8; ++corner) {
         const glm::vec3 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
@@ -60,15 +59,17 @@ Bounds DrawnBounds(const platform::SceneObject& object) {
 
 // Grows the box by what the object and those below it draw: a wall's paint cursor reaches past
 // its end, a tree's crown past its trunk's collider.
-void GrowByDrawn(const platform::SceneObject& object, Bounds& box) {
+// Each object's matrix is its parent's times its own, handed down rather than worked out again
+// from the root for every piece.
+void GrowByDrawn(const platform::SceneObject& object, const glm::mat4& toWorld, Bounds& box) {
     if (object.GetComponent<platform::MeshRenderer>()) {
-        const Bounds drawn = DrawnBounds(object);
+        const Bounds drawn = DrawnBounds(toWorld);
         box.min = glm::min(box.min, drawn.min);
         box.max = glm::max(box.max, drawn.max);
     }
     for (const platform::SceneObject* child : object.children()) {
         if (child->activeInHierarchy())
-            GrowByDrawn(*child, box);
+            GrowByDrawn(*child, toWorld * child->LocalMatrix(), box);
     }
 }
 
@@ -155,7 +156,7 @@ void OccluderFader::MarkInTheWay(const platform::SceneObject& followed) {
         if (IsClearing(piece))
             continue;
         Bounds box = collider->WorldBounds();
-        GrowByDrawn(piece, box);
+        GrowByDrawn(piece, piece.LocalToWorld(), box);
         if (!InTheWay(sight, box))
             continue;
         Mark(piece);
@@ -168,10 +169,11 @@ void OccluderFader::MarkTrimBeside(const platform::SceneObject& piece, const Sig
     if (!parent)
         return;
     for (platform::SceneObject* trim : parent->children()) {
-        if (trim == &piece || !trim->activeInHierarchy() || trim->GetComponent<platform::Collider>() ||
-            !trim->GetComponent<platform::MeshRenderer>() || IsClearing(*trim))
+        // The drawn ones first: that look-up is the cheap one.
+        if (trim == &piece || !trim->activeInHierarchy() || !trim->GetComponent<platform::MeshRenderer>() ||
+            trim->GetComponent<platform::Collider>() || IsClearing(*trim))
             continue;
-        if (InTheWay(sight, DrawnBounds(*trim)))
+        if (InTheWay(sight, DrawnBounds(trim->LocalToWorld())))
             Mark(*trim);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include "platform/core/Assert.h"
@@ -16,6 +17,54 @@ namespace {
 
 bool mixerOpen = false;
 
+// SDL_mixer, with the decoders and synthesisers it links (dozens of libraries), is opened when
+// the game first opens the audio device rather than linked: a headless run never loads it, and
+// starting the process costs a fraction of what it did.
+//
+// The calls the game makes, by their names without "Mix_".
+// clang-format off
+#define PAINTCREW_MIXER_CALLS(CALL) \
+    CALL(OpenAudio) CALL(AllocateChannels) CALL(HaltChannel) CALL(FreeChunk) CALL(CloseAudio) \
+    CALL(LoadWAV_RW) CALL(GroupAvailable) CALL(GroupOldest) CALL(Volume) CALL(PlayChannelTimed) \
+    CALL(Playing) CALL(Pause) CALL(Resume)
+// clang-format on
+
+struct MixerCalls {
+#define PAINTCREW_MIXER_FIELD(name) decltype(&::Mix_##name) name = nullptr;
+    PAINTCREW_MIXER_CALLS(PAINTCREW_MIXER_FIELD)
+#undef PAINTCREW_MIXER_FIELD
+};
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+MixerCalls mixerCalls;
+const MixerCalls* mix = nullptr;  // set once the library and all its calls were found
+
+// The library's calls, loaded once; null with the reason in `why` when it or a call is missing.
+const MixerCalls* LoadMixer(std::string* why) {
+    static bool tried = false;
+    static std::string failure;
+    if (!tried) {
+        tried = true;
+        void* library = SDL_LoadObject(kMixerLibrary);
+        bool found = library != nullptr;
+        auto take = [&](auto& call, const char* name) {
+            void* symbol = found ? SDL_LoadFunction(library, name) : nullptr;
+            found = symbol != nullptr;
+            if (found)
+                std::memcpy(&call, &symbol, sizeof call);  // a data pointer to a function pointer
+        };
+#define PAINTCREW_MIXER_TAKE(name) take(mixerCalls.name, "Mix_" #name);
+        PAINTCREW_MIXER_CALLS(PAINTCREW_MIXER_TAKE)
+#undef PAINTCREW_MIXER_TAKE
+        if (found)
+            mix = &mixerCalls;
+        else
+            failure = std::string(kMixerLibrary) + ": " + SDL_GetError();
+    }
+    if (!mix && why)
+        *why = failure;
+    return mix;
+}
+
 // A clip name comes from content; it must name a file in the sounds folder, not a path.
 bool IsPlainName(const std::string& name) {
     return !name.empty() && name.front() != '.' && name.find_first_of("/\\") == std::string::npos &&
@@ -26,13 +75,18 @@ bool IsPlainName(const std::string& name) {
 
 std::unique_ptr<MixerAudio> MixerAudio::Open(std::filesystem::path soundsDir) {
     PC_ASSERT(!mixerOpen, "close the open MixerAudio before opening another: the mixer is one per program");
+    std::string why;
+    if (!LoadMixer(&why)) {
+        Log::Warning("[audio] the sound mixer library cannot be loaded, the game runs silent: " + why);
+        return nullptr;
+    }
     bool initialised = false, opened = false;
     {
         // Without a sound card the libraries below SDL print their own complaints; the game says
         // it once, in its own words.
         QuietStderr quiet;
         initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        opened = initialised && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+        opened = initialised && mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
     }
     if (!initialised) {
         Log::Warning(std::string("[audio] no audio device, the game runs silent: ") + SDL_GetError());
@@ -40,22 +94,22 @@ std::unique_ptr<MixerAudio> MixerAudio::Open(std::filesystem::path soundsDir) {
     }
     if (!opened) {
         Log::Warning(std::string("[audio] the audio device cannot be opened, the game runs silent: ") +
-                     Mix_GetError());
+                     SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(kChannels);
+    mix->AllocateChannels(kChannels);
     mixerOpen = true;
     return std::unique_ptr<MixerAudio>(new MixerAudio(std::move(soundsDir)));
 }
 
 MixerAudio::~MixerAudio() {
-    Mix_HaltChannel(-1);  // no channel may still read a chunk that is freed below
+    mix->HaltChannel(-1);  // no channel may still read a chunk that is freed below
     for (auto& [name, chunk] : clips_) {
         if (chunk)
-            Mix_FreeChunk(chunk);
+            mix->FreeChunk(chunk);
     }
-    Mix_CloseAudio();
+    mix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixerOpen = false;
 }
@@ -72,8 +126,8 @@ Mix_Chunk* MixerAudio::Find(const std::string& name) {
     } else if (!std::filesystem::is_regular_file(file, error)) {
         Log::Error("[audio] no sound file for clip \"" + name + "\": " + file.string() +
                    " is missing; it stays silent");
-    } else if (chunk = Mix_LoadWAV(file.string().c_str()); !chunk) {
-        Log::Error("[audio] cannot read " + file.string() + ": " + Mix_GetError() + "; clip \"" + name +
+    } else if (chunk = mix->LoadWAV_RW(SDL_RWFromFile(file.string().c_str(), "rb"), 1); !chunk) {
+        Log::Error("[audio] cannot read " + file.string() + ": " + SDL_GetError() + "; clip \"" + name +
                    "\" stays silent");
     }
     clips_.emplace(name, chunk);
@@ -90,30 +144,30 @@ bool MixerAudio::Start(const AudioClip& clip, float volume) {
     if (level == 0)
         return false;
     // The channel's volume is set before it starts, so no sample plays at the last clip's volume.
-    int channel = Mix_GroupAvailable(-1);
+    int channel = mix->GroupAvailable(-1);
     if (channel < 0)
-        channel = Mix_GroupOldest(-1);  // all busy: the newest feedback matters most
+        channel = mix->GroupOldest(-1);  // all busy: the newest feedback matters most
     if (channel < 0)
         return false;
-    Mix_HaltChannel(channel);
-    Mix_Volume(channel, level);
-    if (Mix_PlayChannel(channel, chunk, 0) < 0) {
-        Log::Warning("[audio] clip \"" + clip.name + "\" cannot be played: " + Mix_GetError());
+    mix->HaltChannel(channel);
+    mix->Volume(channel, level);
+    if (mix->PlayChannelTimed(channel, chunk, 0, -1) < 0) {
+        Log::Warning("[audio] clip \"" + clip.name + "\" cannot be played: " + SDL_GetError());
         return false;
     }
     return true;
 }
 
 int MixerAudio::PlayingCount() const {
-    return Mix_Playing(-1);
+    return mix->Playing(-1);
 }
 
 void MixerAudio::SetPaused(bool paused) {
     paused_ = paused;
     if (paused)
-        Mix_Pause(-1);
+        mix->Pause(-1);
     else
-        Mix_Resume(-1);
+        mix->Resume(-1);
 }
 
 }  // namespace platform

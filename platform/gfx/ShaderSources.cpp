@@ -23,6 +23,17 @@ vec3 Fogged(vec3 displayColor, vec3 world) {
     return mix(displayColor, uFogColor, FogAmount(length(world - uCameraPos)));
 }
 
+// The sky along a view ray (normalised), and the ground at y = 0 out to the horizon below it,
+// hazed as the scene is.
+uniform vec3 uSkyTop;
+uniform vec3 uGround;
+vec3 SkyColor(vec3 ray) {
+    if (ray.y > 0.0)
+        return mix(uFogColor, uSkyTop, sqrt(ray.y));
+    float height = max(uCameraPos.y, 0.5);
+    return mix(uGround, uFogColor, FogAmount(height / max(-ray.y, 1e-4)));
+}
+
 // The height in object space below which a "Liquid" shows, from its "_FillAmount". Full and
 // empty are exact, so a face lying at the very top or bottom never flickers in and out.
 float LiquidSurface(float fill) {
@@ -246,8 +257,9 @@ void main() {
 }
 )";
 
-// One triangle over the screen, at the far plane. The view ray is linear across the screen, so
-// the vertex stage works it out and the fragments only normalise it.
+// One triangle over the screen, at the far plane (the sky, and the edge smoothing that shows the
+// sky where the frame is empty). The view ray is linear across the screen, so the vertex stage
+// works it out and the fragments only normalise it.
 const char* const kSkyVertex = R"(
 uniform vec3 uViewForward;
 uniform vec3 uViewRight;  // scaled by the tangent of half the horizontal field of view
@@ -262,22 +274,11 @@ void main() {
 )";
 
 const char* const kSkyFragment = R"(
-uniform vec3 uSkyTop;
-uniform vec3 uGround;
 in vec3 vRay;
 out vec4 fragColor;
 
 void main() {
-    vec3 ray = normalize(vRay);
-    vec3 color;
-    if (ray.y > 0.0) {
-        color = mix(uFogColor, uSkyTop, sqrt(ray.y));
-    } else {
-        // The ground at y = 0 out to the horizon, hazed as the scene is.
-        float height = max(uCameraPos.y, 0.5);
-        color = mix(uGround, uFogColor, FogAmount(height / max(-ray.y, 1e-4)));
-    }
-    fragColor = vec4(color, 1.0);
+    fragColor = vec4(SkyColor(normalize(vRay)), 1.0);
 }
 )";
 
@@ -344,44 +345,42 @@ void main() {
 }
 )";
 
-// One triangle over the screen with texture coordinates 0 to 1 across it.
-const char* const kScreenVertex = R"(
-out vec2 vUv;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// Edge smoothing for a frame drawn without multisampling. A software rasteriser pays dearly for
-// filtered reads over the whole screen, so it reads five whole texels, the pixel and its four
-// neighbours. Where their brightness changes sharply the pixel is blended with the two
-// neighbours across the change (a one-pixel step becomes a ramp of quarters); a flat area or a
-// smooth gradient passes through.
+// Edge smoothing for a frame drawn without multisampling. A software rasteriser pays for every
+// read over the whole screen, filtered ones most: it finds edges from five whole texels (the pixel
+// and its diagonal neighbours) and blends along an edge with two filtered reads. The frame leaves
+// the sky out (a pass over every pixel that only the empty ones would keep): its colour and alpha
+// are what was drawn, over which the sky behind shows through, so it comes in here.
 const char* const kEdgeSmoothFragment = R"(
 uniform sampler2D uFrame;
+uniform vec2 uTexel;
+in vec3 vRay;
 out vec4 fragColor;
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 Over(vec4 drawn, vec3 sky) { return drawn.rgb + sky * (1.0 - drawn.a); }
 
 void main() {
+    // A pixel's neighbours see almost the same sky.
+    vec3 sky = SkyColor(normalize(vRay));
     ivec2 at = ivec2(gl_FragCoord.xy);
     ivec2 last = textureSize(uFrame, 0) - 1;
-    vec3 m = texelFetch(uFrame, at, 0).rgb;
-    vec3 n = texelFetch(uFrame, min(at + ivec2(0, 1), last), 0).rgb;
-    vec3 s = texelFetch(uFrame, max(at - ivec2(0, 1), ivec2(0)), 0).rgb;
-    vec3 e = texelFetch(uFrame, min(at + ivec2(1, 0), last), 0).rgb;
-    vec3 w = texelFetch(uFrame, max(at - ivec2(1, 0), ivec2(0)), 0).rgb;
-    float lm = Luma(m), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
-    float low = min(lm, min(min(ln, ls), min(le, lw)));
-    float high = max(lm, max(max(ln, ls), max(le, lw)));
-    float edge = step(max(0.04, high * 0.12), high - low);
-    // A change between columns is an edge running up the screen: blend along the row.
-    float across = abs(le + lw - 2.0 * lm);
-    float along = abs(ln + ls - 2.0 * lm);
-    vec3 smoothed = 0.5 * m + 0.25 * (across >= along ? e + w : n + s);
-    fragColor = vec4(mix(m, smoothed, edge), 1.0);
+    vec3 middle = Over(texelFetch(uFrame, at, 0), sky);
+    float m = Luma(middle);
+    float nw = Luma(Over(texelFetch(uFrame, clamp(at + ivec2(-1, 1), ivec2(0), last), 0), sky));
+    float ne = Luma(Over(texelFetch(uFrame, clamp(at + ivec2(1, 1), ivec2(0), last), 0), sky));
+    float sw = Luma(Over(texelFetch(uFrame, clamp(at + ivec2(-1, -1), ivec2(0), last), 0), sky));
+    float se = Luma(Over(texelFetch(uFrame, clamp(at + ivec2(1, -1), ivec2(0), last), 0), sky));
+    float low = min(m, min(min(nw, ne), min(sw, se)));
+    float high = max(m, max(max(nw, ne), max(sw, se)));
+    // Across the brightness change, turned a quarter: the direction the edge runs.
+    vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + reduce), -8.0, 8.0) * uTexel;
+    vec2 uv = gl_FragCoord.xy * uTexel;
+    vec3 blended = 0.5 * (Over(texture(uFrame, uv - along * 0.25), sky) + Over(texture(uFrame, uv + along * 0.25), sky));
+    float b = Luma(blended);
+    bool edge = high - low >= max(0.04, high * 0.12) && b >= low && b <= high;
+    fragColor = vec4(edge ? blended : middle, 1.0);
 }
 )";
 

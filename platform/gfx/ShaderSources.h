@@ -16,7 +16,6 @@ extern const char* const kRibbonVertex;
 extern const char* const kRibbonFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
-extern const char* const kScreenVertex;
 extern const char* const kEdgeSmoothFragment;
 
 }  // namespace platform::gfx::shaders

@@ -111,7 +111,8 @@ struct WorldRenderer::Gpu {
     bool Init(std::string* error);
     void MakeMesh(const MeshData& data, bool twoSided);
     void EnsureSceneTarget(int width, int height);
-    void Present(int width, int height);
+    void Present(int width, int height, const Camera& camera, const glm::vec3& cameraPosition);
+    void SetSkyUniforms(GlProgram& program, const Camera& camera, const glm::vec3& cameraPosition) const;
     void LoadTextures(const World& world);
     GLuint TextureFor(int slot) const;
     GlProgram& MeshProgram(const Batch& batch) {
@@ -188,8 +189,7 @@ bool WorldRenderer::Gpu::Init(std::string* error) {
         !skyProgram.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, "", error) ||
         !ribbonProgram.Build("ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment, "", error) ||
         !particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, "", error) ||
-        !smoothProgram.Build("edge smoothing", shaders::kScreenVertex, shaders::kEdgeSmoothFragment, "",
-                             error))
+        !smoothProgram.Build("edge smoothing", shaders::kSkyVertex, shaders::kEdgeSmoothFragment, "", error))
         return false;
 
     glGenBuffers(1, &instances.id);
@@ -365,8 +365,9 @@ void WorldRenderer::Gpu::EnsureSceneTarget(int width, int height) {
 }
 
 // The finished frame into the window: a multisampled one resolved, a plain one through the
-// edge smoothing pass.
-void WorldRenderer::Gpu::Present(int width, int height) {
+// edge smoothing pass, which also puts the sky behind it.
+void WorldRenderer::Gpu::Present(int width, int height, const Camera& camera,
+                                 const glm::vec3& cameraPosition) {
     if (samples > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -379,9 +380,12 @@ void WorldRenderer::Gpu::Present(int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     smoothProgram.Use();
+    SetSkyUniforms(smoothProgram, camera, cameraPosition);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture);
     SetInt(smoothProgram, "uFrame", 0);
+    glUniform2f(smoothProgram.Uniform("uTexel"), 1.0f / static_cast<float>(width),
+                1.0f / static_cast<float>(height));
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls;
@@ -517,19 +521,24 @@ void WorldRenderer::Gpu::OpaqueAndTransparent(const glm::mat4& viewProj, const g
     }
 }
 
-void WorldRenderer::Gpu::Sky(const Camera& camera, const glm::vec3& cameraPosition) {
+void WorldRenderer::Gpu::SetSkyUniforms(GlProgram& program, const Camera& camera,
+                                        const glm::vec3& cameraPosition) const {
     const RenderLook& look = options.look;
+    const float tanHalfHeight = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const SceneObject& eye = camera.object();
+    SetVec3(program, "uViewForward", eye.forward());
+    SetVec3(program, "uViewRight", eye.right() * tanHalfHeight * camera.Aspect());
+    SetVec3(program, "uViewUp", eye.up() * tanHalfHeight);
+    SetSceneUniforms(program, cameraPosition);
+    SetVec3(program, "uSkyTop", look.skyTop);
+    SetVec3(program, "uGround", look.ground);
+}
+
+void WorldRenderer::Gpu::Sky(const Camera& camera, const glm::vec3& cameraPosition) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     skyProgram.Use();
-    const float tanHalfHeight = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-    const SceneObject& eye = camera.object();
-    SetVec3(skyProgram, "uViewForward", eye.forward());
-    SetVec3(skyProgram, "uViewRight", eye.right() * tanHalfHeight * camera.Aspect());
-    SetVec3(skyProgram, "uViewUp", eye.up() * tanHalfHeight);
-    SetSceneUniforms(skyProgram, cameraPosition);
-    SetVec3(skyProgram, "uSkyTop", look.skyTop);
-    SetVec3(skyProgram, "uGround", look.ground);
+    SetSkyUniforms(skyProgram, camera, cameraPosition);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls;
@@ -633,13 +642,21 @@ void WorldRenderer::Render(const World& world, int width, int height, float delt
     gpu.EnsureSceneTarget(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, gpu.sceneFbo);
     glViewport(0, 0, width, height);
-    glClearColor(look.horizon.x, look.horizon.y, look.horizon.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A multisampled frame gets its sky after the opaque things, in every pixel they leave, so it
+    // clears depth alone. A plain one starts empty and transparent, and the edge smoothing puts
+    // the sky behind it.
+    if (gpu.samples > 0) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, gpu.shadowMap);
 
     gpu.OpaqueAndTransparent(viewProj, cameraPosition, sun, false);
-    gpu.Sky(*camera, cameraPosition);
+    if (gpu.samples > 0)
+        gpu.Sky(*camera, cameraPosition);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -650,7 +667,7 @@ void WorldRenderer::Render(const World& world, int width, int height, float delt
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 
-    gpu.Present(width, height);
+    gpu.Present(width, height, *camera, cameraPosition);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
 

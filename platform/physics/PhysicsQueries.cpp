@@ -47,6 +47,85 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     std::vector<std::pair<std::uint32_t, Collider*>>& hits_;
 };
 
+// Where a sphere meets one of the plain shapes a collider has an object of its own for, worked
+// out directly on Bullet's own geometry (a box is its shape shrunk by the margin, rounded by it
+// again): the same answer as the pair test, without the pair test's set-up for each candidate.
+// Other shapes (a body's compound) are left to Bullet.
+enum class Touch { Yes, No, AskBullet };
+
+Touch SphereTouches(const btCollisionObject& object, const btVector3& center, float radius) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3 local = pose.invXform(center);
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const auto& box = static_cast<const btBoxShape&>(shape);
+            const btVector3 half = box.getHalfExtentsWithoutMargin();
+            const btVector3 nearest(std::clamp(local.x(), -half.x(), half.x()),
+                                    std::clamp(local.y(), -half.y(), half.y()),
+                                    std::clamp(local.z(), -half.z(), half.z()));
+            const btScalar reach = radius + box.getMargin();
+            return (local - nearest).length2() <= reach * reach ? Touch::Yes : Touch::No;
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const btScalar reach = radius + static_cast<const btSphereShape&>(shape).getRadius();
+            return local.length2() <= reach * reach ? Touch::Yes : Touch::No;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            const int axis = capsule.getUpAxis();
+            btVector3 nearest(0.0f, 0.0f, 0.0f);
+            nearest[axis] = std::clamp(local[axis], -capsule.getHalfHeight(), capsule.getHalfHeight());
+            const btScalar reach = radius + capsule.getRadius();
+            return (local - nearest).length2() <= reach * reach ? Touch::Yes : Touch::No;
+        }
+        default:
+            return Touch::AskBullet;
+    }
+}
+
+// The broadphase's candidates for a sphere overlap: a collider with a plain shape of its own is
+// answered at once, anything else goes through Bullet's pair test.
+struct OverlapCandidates final : btBroadphaseAabbCallback {
+    OverlapCandidates(btCollisionWorld& world, btCollisionObject& query, const btVector3& center,
+                      float radius, OverlapCallback& pairs,
+                      std::vector<std::pair<std::uint32_t, Collider*>>& hits)
+        : world_(world), query_(query), center_(center), radius_(radius), pairs_(pairs), hits_(hits) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!pairs_.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+            return true;
+        auto& object = *static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object.getUserIndex() == kBodyProxy) {
+            // A body is passed on only when one of its own colliders is asked for (a painter's
+            // query for walls starts inside its own body).
+            const auto& body = *static_cast<const BodyState*>(object.getUserPointer());
+            if (std::none_of(body.solids.begin(), body.solids.end(), [this](const ColliderState* solid) {
+                    return pairs_.impl_.Accepts(*solid, pairs_.mask_, pairs_.includeTriggers_);
+                }))
+                return true;
+        }
+        if (object.getUserIndex() == kColliderProxy) {
+            const Touch touch = SphereTouches(object, center_, radius_);
+            if (touch == Touch::Yes) {
+                const auto* state = static_cast<const ColliderState*>(object.getUserPointer());
+                hits_.emplace_back(state->seq, state->collider);
+            }
+            if (touch != Touch::AskBullet)
+                return true;
+        }
+        world_.contactPairTest(&query_, &object, pairs_);
+        return true;
+    }
+
+    btCollisionWorld& world_;
+    btCollisionObject& query_;
+    btVector3 center_;
+    float radius_;
+    OverlapCallback& pairs_;
+    std::vector<std::pair<std::uint32_t, Collider*>>& hits_;
+};
+
 struct RayCallback final : btCollisionWorld::RayResultCallback {
     RayCallback(const PhysicsWorld::Impl& impl, LayerMask mask, bool includeTriggers)
         : impl_(impl), mask_(mask), includeTriggers_(includeTriggers) {}
@@ -118,11 +197,15 @@ void PhysicsWorld::Impl::OverlapSphere(const glm::vec3& center, float radius, La
     if (!(radius >= 0.0f) || !std::isfinite(radius))
         return;
     Sync(false);
-    querySphere_->setUnscaledRadius(std::max(radius, 1e-4f));
-    queryObject_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    const float reach = std::max(radius, 1e-4f);
+    querySphere_->setUnscaledRadius(reach);
+    const btVector3 middle = ToBt(center);
+    queryObject_->setWorldTransform(btTransform(btQuaternion::getIdentity(), middle));
     queryHits_.clear();
     OverlapCallback callback(*this, *queryObject_, mask, includeTriggers, queryHits_);
-    world_->contactTest(queryObject_.get(), callback);
+    OverlapCandidates candidates(*world_, *queryObject_, middle, reach, callback, queryHits_);
+    const btVector3 corner(reach, reach, reach);
+    broadphase_->aabbTest(middle - corner, middle + corner, candidates);
     // Join order, each collider once.
     std::sort(queryHits_.begin(), queryHits_.end());
     queryHits_.erase(std::unique(queryHits_.begin(), queryHits_.end()), queryHits_.end());

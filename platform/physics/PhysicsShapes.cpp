@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include <btBulletCollisionCommon.h>
 #include <glm/common.hpp>
@@ -25,9 +26,11 @@ float AtLeastMinimum(float value, const char* field, std::string* problem) {
 }  // namespace
 
 ShapeKind KindOf(const Collider& collider) {
-    if (dynamic_cast<const SphereCollider*>(&collider))
+    // The collider classes are final: their exact type says it (bounds ask for it often).
+    const std::type_info& type = typeid(collider);
+    if (type == typeid(SphereCollider))
         return ShapeKind::Sphere;
-    if (dynamic_cast<const CapsuleCollider*>(&collider))
+    if (type == typeid(CapsuleCollider))
         return ShapeKind::Capsule;
     return ShapeKind::Box;
 }

@@ -100,6 +100,7 @@ private:
     bool started_ = false;
     bool running_ = false;  // OnEnabled seen without a matching OnDisabled
     bool destroyPending_ = false;
+    bool walked_ = true;       // in the world's walk lists (one that stopped running leaves them)
     std::uint64_t order_ = 0;  // creation order in the world
 };
 

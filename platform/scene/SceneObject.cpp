@@ -140,9 +140,15 @@ void SceneObject::SetLocalRotation(const glm::quat& rotation) {
     NotePhysicsChange();
 }
 
+glm::mat4 SceneObject::LocalMatrix() const {
+    // Translation times rotation times scale, written out: the same matrix without two products.
+    const glm::mat3 turn = glm::mat3_cast(localRotation_);
+    return glm::mat4(glm::vec4(turn[0] * localScale_.x, 0.0f), glm::vec4(turn[1] * localScale_.y, 0.0f),
+                     glm::vec4(turn[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
+}
+
 glm::mat4 SceneObject::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    const glm::mat4 local = LocalMatrix();
     return parent_ ? parent_->LocalToWorld() * local : local;
 }
 
@@ -180,7 +186,10 @@ glm::vec3 SceneObject::up() const {
 }
 
 glm::vec3 SceneObject::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+    // Scale, turn and move by each object up the chain: what LocalToWorld's product does to the
+    // point, without making the matrices (positions are read many times a frame).
+    const glm::vec3 here = localPosition_ + localRotation_ * (localScale_ * local);
+    return parent_ ? parent_->TransformPoint(here) : here;
 }
 
 glm::vec3 SceneObject::InverseTransformPoint(const glm::vec3& world) const {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -72,6 +74,8 @@ public:
     glm::vec3 right() const;    // +x
     glm::vec3 up() const;       // +y
     glm::mat4 LocalToWorld() const;
+    // The local values as one matrix: LocalToWorld is the parent's times this.
+    glm::mat4 LocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const;
@@ -165,8 +169,13 @@ T* SceneObject::GetComponent() const {
     for (const auto& component : components_) {
         if (component->IsBeingDestroyed())
             continue;
-        if (auto* typed = dynamic_cast<T*>(component.get()))
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+            // A final class has no subclasses: comparing the exact type is enough, and cheaper.
+            if (typeid(*component) == typeid(T))
+                return static_cast<T*>(component.get());
+        } else if (auto* typed = dynamic_cast<T*>(component.get())) {
             return typed;
+        }
     }
     return nullptr;
 }

@@ -161,6 +161,10 @@ void World::RefreshChildren(SceneObject& object, bool parentActive) {
 
 void World::StartRunning(Component& component) {
     component.running_ = true;
+    if (!component.walked_) {
+        component.walked_ = true;
+        rewalk_.push_back(&component);
+    }
     component.OnEnabled();
     if (!component.started_)
         firstActive_.emplace_back(&component);
@@ -244,7 +248,7 @@ void World::EndOfFrame() {
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
         DestroyNow(std::exchange(destroyObjects_, {}), std::exchange(destroyComponents_, {}));
     }
-    if (hooksChanged_)
+    if (hooksChanged_ || idleInWalks_)
         Compact();
 }
 
@@ -295,6 +299,7 @@ void World::DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*
     std::erase_if(physicsStep_, isGone);
     std::erase_if(frame_, isGone);
     std::erase_if(afterFrame_, isGone);
+    std::erase_if(rewalk_, isGone);
     std::erase_if(firstActive_, [&](const Handle<Component>& h) { return !h || isGone(h.get()); });
     for (Component* component : components) {
         if (dyingSet.contains(&component->object()))
@@ -357,15 +362,41 @@ void World::RunFirstActive() {
 }
 
 void World::Walk(std::vector<Component*>& list, unsigned bit, void (Component::*hook)()) {
+    if (!rewalk_.empty())
+        Rewalk();
     // Components added during the walk join the next one.
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = list[i];
+        if (!component->running_) {
+            idleInWalks_ = true;
+            continue;
+        }
         if (!(component->hooks_ & bit) || !component->started_ || component->destroyPending_ ||
-            !component->running_ || !component->object_->activeInHierarchy_)
+            !component->object_->activeInHierarchy_)
             continue;
         (component->*hook)();
     }
+}
+
+void World::Rewalk() {
+    std::sort(rewalk_.begin(), rewalk_.end(),
+              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    auto insert = [this](std::vector<Component*>& list, unsigned bit) {
+        const std::size_t before = list.size();
+        for (Component* component : rewalk_) {
+            if (component->hooks_ & bit)
+                list.push_back(component);
+        }
+        if (list.size() == before)
+            return;
+        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(before), list.end(),
+                           [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    };
+    insert(physicsStep_, kHookPhysicsStep);
+    insert(frame_, kHookFrame);
+    insert(afterFrame_, kHookAfterFrame);
+    rewalk_.clear();
 }
 
 void World::RunPhysicsStep() {
@@ -392,9 +423,17 @@ void World::NotifySceneLoaded() {
 
 void World::Compact() {
     hooksChanged_ = false;
-    std::erase_if(physicsStep_, [](const Component* c) { return !(c->hooks_ & kHookPhysicsStep); });
-    std::erase_if(frame_, [](const Component* c) { return !(c->hooks_ & kHookFrame); });
-    std::erase_if(afterFrame_, [](const Component* c) { return !(c->hooks_ & kHookAfterFrame); });
+    idleInWalks_ = false;
+    auto leaves = [](Component* c, unsigned bit) {
+        if (!c->running_) {
+            c->walked_ = false;  // back through StartRunning
+            return true;
+        }
+        return !(c->hooks_ & bit);
+    };
+    std::erase_if(physicsStep_, [&](Component* c) { return leaves(c, kHookPhysicsStep); });
+    std::erase_if(frame_, [&](Component* c) { return leaves(c, kHookFrame); });
+    std::erase_if(afterFrame_, [&](Component* c) { return leaves(c, kHookAfterFrame); });
 }
 
 }  // namespace platform

@@ -61,6 +61,10 @@ public:
     T* FindFirst(Accept accept) const;
     template <class T>
     std::vector<T*> FindAll() const;
+    // The same into `found` (cleared first), reusing its storage: a look-up made every frame
+    // allocates nothing once warm.
+    template <class T>
+    void FindAll(std::vector<T*>& found) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     std::size_t ComponentCount() const { return components_.size(); }
 
@@ -97,6 +101,8 @@ private:
     void MarkForDestroy(SceneObject& object);
     void DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*> components);
     void Walk(std::vector<Component*>& list, unsigned bit, void (Component::*hook)());
+    // Components that run again go back into the walks, in creation order, before the next one.
+    void Rewalk();
     void ListByType(Component& component);
     void UnlistByType(const std::unordered_set<const Component*>& gone);
     void MarkHooksChanged() { hooksChanged_ = true; }
@@ -143,6 +149,11 @@ private:
     std::vector<Component*> destroyComponents_;
     std::vector<SceneObject*> childScratch_;
     bool hooksChanged_ = false;
+    // A walk passed over components that do not run (switched off, never created): they leave
+    // the walks at the end of the frame, so that a scene full of hidden panels and pooled copies
+    // is not walked over three times a frame, and come back through rewalk_ when they run.
+    bool idleInWalks_ = false;
+    std::vector<Component*> rewalk_;
 };
 
 template <class T>
@@ -195,6 +206,13 @@ T* World::FindFirst(Accept accept) const {
 template <class T>
 std::vector<T*> World::FindAll() const {
     std::vector<T*> found;
+    FindAll(found);
+    return found;
+}
+
+template <class T>
+void World::FindAll(std::vector<T*>& found) const {
+    found.clear();
     const std::vector<const TypeList*>& lists = ListsOf<T>();
     int listsFound = 0;
     for (const TypeList* list : lists) {
@@ -208,7 +226,6 @@ std::vector<T*> World::FindAll() const {
     if (listsFound > 1) {
         std::sort(found.begin(), found.end(), [](const T* a, const T* b) { return OrderOf(a) < OrderOf(b); });
     }
-    return found;
 }
 
 }  // namespace platform
