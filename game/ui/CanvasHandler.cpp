@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/inspector/Inspector.h"
+#include "platform/pool/ObjectPool.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/scene/World.h"
@@ -186,7 +187,8 @@ platform::SceneObject* CanvasHandler::CopyWorldMessage(const platform::TemplateR
                                                        float scaleOutTime) {
     if (!what)
         return nullptr;
-    platform::SceneObject* copy = world().Instantiate(what, position, kNoRotation);
+    // Messages come and go all through a level: their copies come from the pool.
+    platform::SceneObject* copy = engine().pool().Spawn(what, position, kNoRotation);
     if (!copy)
         return nullptr;
     if (MessageWorld* text = copy->GetComponentInChildren<MessageWorld>(true)) {
@@ -194,7 +196,7 @@ platform::SceneObject* CanvasHandler::CopyWorldMessage(const platform::TemplateR
     } else {
         platform::Log::Error("[ui] the world message template " + what->name() +
                              " has no MessageWorld; the copy is removed");
-        world().Destroy(copy);
+        engine().pool().Recycle(*copy);
         return nullptr;
     }
     return copy;

@@ -6,6 +6,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Engine.h"
+#include "platform/pool/ObjectPool.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/scene/World.h"
@@ -53,7 +54,10 @@ void MessageWorld::Die() {
         if (GameManager* manager = GameManager::instance.get())
             manager->lastCoinMessagePoint = object().position();
     }
-    world().Destroy(&object());
+    // A message from the pool goes back to it (the copy is the template's root; the text may
+    // sit below it).
+    if (!engine().pool().Recycle(*object().root()))
+        world().Destroy(&object());
 }
 
 }  // namespace game

@@ -173,7 +173,9 @@ void SceneGather::AddMesh(const SceneObject& object, const MeshRenderer& rendere
         item.texture = material.texture.empty() ? 0 : TextureSlot(material.texture);
         item.castShadows = renderer.castShadows;
         item.cameraDistance = distance;
-        item.instance = MakeInstance(model, material.color, ShaderParams(material));
+        glm::vec4 params = ShaderParams(material);
+        params.w = std::max(params.w, renderer.fade);
+        item.instance = MakeInstance(model, material.color, params);
         items_.push_back(item);
     }
 }

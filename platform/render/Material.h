@@ -7,7 +7,7 @@
 // Shaders: "Lit" (default), "Liquid" (fills below "_FillAmount" in object units, y up),
 // "WallPaint" (visible only between "_MinY" and "_MaxY" in object units), "Transparent", "Unlit".
 // Every mesh shader also takes "_Fade" (0 to 1): that share of its pixels is left out in an even
-// screen pattern, so what stands behind shows through.
+// screen pattern, so what stands behind shows through (Renderer::fade does the same per renderer).
 
 #include <memory>
 #include <string>

@@ -7,7 +7,8 @@ namespace platform {
 void Renderer::Describe(TypeBuilder<Renderer>& type) {
     type.Field("materials", &Renderer::materials_)
         .Field("visible", &Renderer::visible)
-        .Field("castShadows", &Renderer::castShadows);
+        .Field("castShadows", &Renderer::castShadows)
+        .Field("fade", &Renderer::fade, 0.0f, 1.0f);
 }
 
 void Renderer::SetSharedMaterials(std::vector<MaterialPtr> materials) {

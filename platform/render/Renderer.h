@@ -23,6 +23,9 @@ public:
 
     bool visible = true;
     bool castShadows = true;
+    // The share of its pixels left out in an even screen pattern (0 to 1), so what stands behind
+    // shows through. Beside the materials, so fading one wall needs no copy of a shared material.
+    float fade = 0.0f;
 
     const std::vector<MaterialPtr>& sharedMaterials() const { return materials_; }
     void SetSharedMaterials(std::vector<MaterialPtr> materials);

@@ -5,7 +5,9 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
 #include <glm/geometric.hpp>
+#include "platform/pool/SpawnHandle.h"
 
 #include "game/flow/GameManager.h"
 #include "game/services/Essentials.h"
@@ -59,9 +61,10 @@ protected:
     CanvasHandler* handler = nullptr;
 };
 
+// A message that is gone went back to the pool: a spawn handle to it reads as none.
 TEST_F(MessagesTest, AWorldMessageRisesGrowsAndIsGoneAfterItsLife) {
     Essentials::DisplayWorldMessage({0, 0, 0}, "Tank full");
-    const platform::Handle<SceneObject> message = Newest("Message");
+    const platform::SpawnHandle<SceneObject> message = Newest("Message");
     ASSERT_TRUE(message);
     EXPECT_EQ(message->position(), glm::vec3(0, 1.5f, 0));
     EXPECT_EQ(message->GetComponentInChildren<platform::Text>()->text, "Tank full");
@@ -77,6 +80,14 @@ TEST_F(MessagesTest, AWorldMessageRisesGrowsAndIsGoneAfterItsLife) {
     EXPECT_LT(message->localScale().x, 3.0f);
     t.RunFor(0.15f);  // 1.25 s
     EXPECT_FALSE(message);
+
+    // The next message is the same copy, made new.
+    Essentials::DisplayWorldMessage({4, 0, 0}, "Again");
+    const platform::SpawnHandle<SceneObject> again = Newest("Message");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetComponentInChildren<platform::Text>()->text, "Again");
+    EXPECT_EQ(again->localScale(), glm::vec3(0));
+    EXPECT_EQ(again->position(), glm::vec3(4, 1.5f, 0));
 }
 
 TEST_F(MessagesTest, WorldMessagesKeepFacingTheCameraAsItMoves) {
@@ -96,7 +107,8 @@ TEST_F(MessagesTest, OnlyACoinMessageReportsWhereItVanished) {
     t.RunFor(1.3f);
     EXPECT_EQ(manager->lastCoinMessagePoint, glm::vec3(0));
 
-    const platform::Handle<SceneObject> coin = Essentials::DisplayWorldCoinMessage({1, 0, 2}, "25");
+    const platform::SpawnHandle<SceneObject> coin =
+        Essentials::DisplayWorldCoinMessage({1, 0, 2}, "25").get();
     ASSERT_TRUE(coin);
     t.RunFor(1.3f);
     EXPECT_FALSE(coin);
@@ -105,7 +117,7 @@ TEST_F(MessagesTest, OnlyACoinMessageReportsWhereItVanished) {
 
 TEST_F(MessagesTest, ALifeNoLongerThanTheGrowStartsTheShrinkAtOnce) {
     handler->DisplayWorldMessage({0, 0, 0}, "Quick", true, {0, 0, 0}, 1.0f, 0.2f, 0.0f, 0.2f, 0.2f);
-    const platform::Handle<SceneObject> message = Newest("Message");
+    const platform::SpawnHandle<SceneObject> message = Newest("Message");
     t.RunFor(0.25f);
     EXPECT_FALSE(message) << "gone after the shrink alone";
 }

@@ -118,6 +118,19 @@ TEST_F(Gather, ShaderFloatsOfARenderersOwnCopyTravelWithItsInstance) {
     EXPECT_EQ(Collect().back().instance.params.x, 1.2f);
 }
 
+// A renderer's own fade needs no copy: walls that share a material fade one at a time.
+TEST_F(Gather, ARenderersFadeTravelsWithItsInstanceAndTheMaterialStaysShared) {
+    platform::MaterialPtr shared = MakeMaterial("Lit");
+    platform::MeshRenderer& faded = AddMesh("Wall 1", "Cube", {shared});
+    AddMesh("Wall 2", "Cube", {shared});
+    faded.fade = 0.4f;
+    const std::vector<DrawItem>& items = Collect();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].instance.params.w, 0.4f);
+    EXPECT_EQ(items[1].instance.params.w, 0.0f);
+    EXPECT_EQ(faded.sharedMaterial(), shared.get());
+}
+
 TEST_F(Gather, TexturesShareASlotByName) {
     auto brick = MakeMaterial("Lit");
     brick->texture = "Brick";
