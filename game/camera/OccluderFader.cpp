@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -44,17 +43,14 @@ bool SegmentCrosses(const glm::vec3& a, const glm::vec3& b, const glm::vec3& low
     return true;
 }
 
-// The world box around a renderer's unit mesh, placed by `toWorld`.
+// The world box around a renderer's unit mesh, placed by `toWorld`: its centre plus the half
+// extent each axis of the matrix spreads over, rather than all eight corners placed one by one.
 Bounds DrawnBounds(const glm::mat4& toWorld) {
-    Bounds box{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
-                              (corner & 4) ? 0.5f : -0.5f);
-        const glm::vec3 world(toWorld * glm::vec4(local, 1.0f));
-        box.min = glm::min(box.min, world);
-        box.max = glm::max(box.max, world);
-    }
-    return box;
+    const glm::vec3 centre(toWorld[3]);
+    const glm::vec3 half = (glm::abs(glm::vec3(toWorld[0])) + glm::abs(glm::vec3(toWorld[1])) +
+                            glm::abs(glm::vec3(toWorld[2]))) *
+                           0.5f;
+    return Bounds{centre - half, centre + half};
 }
 
 // Grows the box by what the object and those below it draw: a wall's paint cursor reaches past
