@@ -16,6 +16,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/navigation/NavBuildSettings.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavShape.h"
 
 namespace platform {
@@ -116,6 +117,7 @@ struct FlatTop {
 };
 
 struct PreparedShape {
+    std::size_t source = 0;  // index in the shapes given
     std::size_t firstTriangle = 0;
     std::size_t triangleCount = 0;
     glm::vec3 min{INFINITY};  // bounds of its surface
@@ -166,12 +168,14 @@ Prepared Prepare(std::span<const NavShape> shapes, const NavBuildSettings& setti
     Prepared prepared;
     const float minUp = std::cos(glm::radians(std::clamp(settings.maxSlope, 0.0f, 89.0f)));
     std::vector<glm::vec3> triangles;
-    for (const NavShape& shape : shapes) {
+    for (std::size_t source = 0; source < shapes.size(); ++source) {
+        const NavShape& shape = shapes[source];
         triangles.clear();
         shape.AppendTriangles(triangles);
         if (triangles.empty() || !std::all_of(triangles.begin(), triangles.end(), IsFinite))
             continue;
         PreparedShape prepShape;
+        prepShape.source = source;
         prepShape.floor = shape.surface == NavSurface::Walkable;
         prepShape.firstTriangle = prepared.areas.size();
         prepShape.triangleCount = triangles.size() / 3;
@@ -567,7 +571,7 @@ std::size_t ExpectedTileSize(const dtMeshHeader& h) {
 
 std::vector<unsigned char> BuildNavMeshData(std::span<const NavShape> shapes,
                                             const NavBuildSettings& settings, NavMeshStats* stats,
-                                            std::string* failure) {
+                                            std::string* failure, NavBuiltTiles* reuse) {
     PC_ASSERT(
         settings.agentRadius > 0.0f && settings.agentHeight > 0.0f && settings.cellSize > 0.0f &&
             settings.cellHeight > 0.0f && settings.maxClimb >= 0.0f,
@@ -635,6 +639,8 @@ std::vector<unsigned char> BuildNavMeshData(std::span<const NavShape> shapes,
 
     std::vector<std::pair<int, BuiltTile>> tiles;  // tile index (x + z * tilesX) and its mesh
     std::vector<int> inside;
+    std::vector<NavShape> reach;
+    NavBuiltTiles built;
     std::string why;
     int maxPolygons = 1;
     const float border = static_cast<float>(config.borderSize) * config.cs;
@@ -680,8 +686,31 @@ std::vector<unsigned char> BuildNavMeshData(std::span<const NavShape> shapes,
                     return fail("Detour could not make the mesh data");
                 if (stats)
                     ++stats->openTiles;
-            } else if (!RecastTile(prepared, grid, x, z, inside, level, tile, why)) {
-                return fail(why);
+            } else {
+                // What the tile is built from: the shapes in its reach, the settings, and where it
+                // lies (the grid starts at the floors' corner).
+                reach.clear();
+                for (const int index : inside)
+                    reach.push_back(shapes[prepared.shapes[static_cast<std::size_t>(index)].source]);
+                const float place[] = {static_cast<float>(x), static_cast<float>(z), grid.origin.x,
+                                       grid.origin.y,         grid.origin.z,         config.cs,
+                                       config.bmax[1]};
+                const std::uint64_t key = NavMeshCache::KeyOf(reach, settings, place);
+                const NavBuiltTiles::Tile* kept = nullptr;
+                if (reuse) {
+                    const auto found = reuse->byKey.find(key);
+                    kept = found != reuse->byKey.end() ? &found->second : nullptr;
+                }
+                if (kept) {
+                    tile.bytes = kept->bytes;
+                    tile.polygons = kept->polygons;
+                    if (stats)
+                        ++stats->reusedTiles;
+                } else if (!RecastTile(prepared, grid, x, z, inside, level, tile, why)) {
+                    return fail(why);
+                }
+                if (reuse)
+                    built.byKey[key] = {tile.bytes, tile.polygons};
             }
             if (tile.polygons == 0)
                 continue;
@@ -723,6 +752,8 @@ std::vector<unsigned char> BuildNavMeshData(std::span<const NavShape> shapes,
         stats->polygons = polygonCount;
         stats->tiles = static_cast<int>(tiles.size());
     }
+    if (reuse)
+        *reuse = std::move(built);
     return bytes;
 }
 

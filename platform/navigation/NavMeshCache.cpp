@@ -45,7 +45,8 @@ struct Header {
 
 NavMeshCache::NavMeshCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-std::uint64_t NavMeshCache::KeyOf(std::span<const NavShape> shapes, const NavBuildSettings& settings) {
+std::uint64_t NavMeshCache::KeyOf(std::span<const NavShape> shapes, const NavBuildSettings& settings,
+                                  std::span<const float> more) {
     Hash hash;
     hash.Bytes(kMagic.data(), kMagic.size());
     hash.Value(settings.walkable.bits);
@@ -62,6 +63,8 @@ std::uint64_t NavMeshCache::KeyOf(std::span<const NavShape> shapes, const NavBui
         hash.Value(shape.segmentB);
         hash.Value(shape.radius);
     }
+    for (float value : more)
+        hash.Value(value);
     return hash.value;
 }
 

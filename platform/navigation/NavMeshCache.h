@@ -22,7 +22,9 @@ public:
     // An empty folder keeps meshes in memory only.
     explicit NavMeshCache(std::filesystem::path folder = {});
 
-    static std::uint64_t KeyOf(std::span<const NavShape> shapes, const NavBuildSettings& settings);
+    // `more` adds values the mesh also depends on (a tile's place).
+    static std::uint64_t KeyOf(std::span<const NavShape> shapes, const NavBuildSettings& settings,
+                               std::span<const float> more = {});
 
     struct Entry {
         std::vector<unsigned char> bytes;  // the mesh as BuildNavMeshData made it

@@ -100,7 +100,7 @@ bool Navigation::Build(std::span<const NavShape> shapes, const NavBuildSettings&
     if (!mesh) {
         NavMeshStats stats;
         NavMeshCache::Entry built;
-        built.bytes = BuildNavMeshData(shapes, settings, &stats, &why);
+        built.bytes = BuildNavMeshData(shapes, settings, &stats, &why, &builtTiles_);
         built.polygons = stats.polygons;
         mesh = built.bytes.empty() ? nullptr : LoadNavMesh(built.bytes, &why);
         if (!mesh)

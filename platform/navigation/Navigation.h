@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/navigation/NavBuildSettings.h"
+#include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshCache.h"
 
 namespace platform {
@@ -74,6 +75,7 @@ private:
 
     Engine& engine_;
     NavMeshCache cache_;
+    NavBuiltTiles builtTiles_;    // the last build's tiles, for a rebuild after a change
     bool lastBuildKept_ = false;  // the last mesh came from the cache
     std::unique_ptr<Query> query_;
     std::vector<NavAgent*> agents_;

@@ -1,11 +1,14 @@
-// The game's worker assets: the level records the upgrade panels sell, and the worker template
-// at work.
+// The game's worker assets: the level records the upgrade panels sell, the worker template at
+// work, and the navigation mesh of every scene leading workers to what they work with.
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "game/economy/Transaction.h"
 #include "game/painting/IKDirector.h"
 #include "game/painting/PaintablePart.h"
 #include "game/painting/WallMaster.h"
@@ -15,8 +18,11 @@
 #include "platform/animation/ArmIK.h"
 #include "platform/animation/LookAtIK.h"
 #include "platform/core/Math.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/scene/World.h"
 #include "tests/support/TestEngine.h"
@@ -115,6 +121,140 @@ TEST(WorkerContent, TheWorkerTemplateWalksToTheWallAndPaintsWithItsArm) {
     // The spray goes out of the gun towards the wall.
     const platform::Particle& drop = arm->squirtParticle->particles().back();
     EXPECT_GT(drop.velocity.z, 0.0f);
+}
+
+// How a worker works from where it stands: the reach of its painting, the body that touches a
+// bucket or stands in a pour, and how short of its destination its agent stops.
+struct WorkerReach {
+    float checkRadius = 0.0f;
+    platform::LayerMask paintable{0};
+    float body = 0.0f;
+    float stopping = 0.0f;
+};
+
+WorkerReach ReachOf(const platform::SceneObject& object) {
+    WorkerReach reach;
+    const auto* worker = object.GetComponent<game::WorkerAI>();
+    reach.checkRadius = worker->checkRadius;
+    reach.paintable = worker->paintableMask;
+    reach.body = object.GetComponent<platform::CapsuleCollider>()->radius;
+    reach.stopping = object.GetComponent<platform::NavAgent>()->stoppingDistance;
+    return reach;
+}
+
+// Where an agent that follows the path comes to rest: its stopping distance short of the end.
+glm::vec3 RestingPoint(const std::vector<glm::vec3>& path, float stopping) {
+    for (std::size_t i = path.size() - 1; i > 0; --i) {
+        const float leg = glm::distance(path[i], path[i - 1]);
+        if (stopping <= leg)
+            return path[i] + (path[i - 1] - path[i]) * (stopping / leg);
+        stopping -= leg;
+    }
+    return path.front();
+}
+
+float Across(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// Every scene of the build list as a new player finds it and with every offer bought (a bought
+// offer can open a yard and build pipes): from where the painter starts, a path on the mesh
+// leads to a resting point from which the scene's workers paint each wall (walking to its foot,
+// as they do), and from which a worker or the bot touches each bucket and stands under each
+// pipe's pour. The pipes run a while first, so that their buckets stand in the stacks.
+TEST(WorkerContent, TheMeshLeadsFromThePainterToEveryWallBucketAndPipe) {
+    int walls = 0;
+    int buckets = 0;
+    int pipes = 0;
+    TestEngine probe(Game());
+    const platform::TemplateRef workerTemplate = testing_support::LoadTemplate(probe, "Worker");
+    ASSERT_TRUE(workerTemplate);
+    platform::SceneObject* templateCopy =
+        probe.world().Instantiate(workerTemplate, {0, -100, 0}, glm::quat(1, 0, 0, 0));
+    const WorkerReach templateReach = ReachOf(*templateCopy);
+    for (int index = 0; index < probe->content().SceneCount(); ++index) {
+        for (const bool bought : {false, true}) {
+            TestEngine t(Game());
+            const std::string scene = t->content().SceneName(index) + (bought ? " (all bought)" : "");
+            SCOPED_TRACE(scene);
+            ASSERT_TRUE(t->scenes().LoadNow(index));
+            // Each load can show offers the last one hid (those inside a bought yard).
+            for (std::size_t offers = 0; bought && offers < t.world().FindAll<game::Transaction>().size();) {
+                offers = t.world().FindAll<game::Transaction>().size();
+                for (const game::Transaction* offer : t.world().FindAll<game::Transaction>()) {
+                    t->store().SetInt(offer->RemainingPriceKey(), 0);
+                    t->store().SetInt(offer->StateKey(), 1);
+                }
+                ASSERT_TRUE(t->scenes().LoadNow(index));
+                t.Frames(2);
+            }
+            const platform::SceneObject* player = t.world().FindWithTag("Player");
+            if (!player)
+                continue;
+            // The scene's own workers, read before the unhired ones leave.
+            const std::vector<game::WorkerAI*> workers = t.world().FindAll<game::WorkerAI>();
+            const bool hasWorkers = !workers.empty();
+            const WorkerReach reach = hasWorkers ? ReachOf(workers.front()->object()) : templateReach;
+            t.RunFor(6.0f);
+            const glm::vec3 start = player->position();
+            platform::Navigation& navigation = t->navigation();
+            std::vector<glm::vec3> path;
+            auto restAt = [&](const glm::vec3& target, const std::string& what) -> std::optional<glm::vec3> {
+                if (!navigation.FindPath(start, target, path)) {
+                    ADD_FAILURE() << "no path from the painter at (" << start.x << ", " << start.z << ") to "
+                                  << what;
+                    return std::nullopt;
+                }
+                return RestingPoint(path, reach.stopping);
+            };
+            for (game::Wall* wall :
+                 hasWorkers ? t.world().FindAll<game::Wall>() : std::vector<game::Wall*>()) {
+                const platform::Collider* collider = wall->object().GetComponent<platform::Collider>();
+                if (!collider || !wall->object().activeInHierarchy())
+                    continue;
+                ++walls;
+                const glm::vec3 foot(wall->object().position().x, start.y, wall->object().position().z);
+                const std::optional<glm::vec3> rest = restAt(foot, wall->object().name());
+                if (!rest)
+                    continue;
+                const std::vector<platform::Collider*> inReach =
+                    t->physics().OverlapSphere(*rest, reach.checkRadius, reach.paintable);
+                EXPECT_NE(std::find(inReach.begin(), inReach.end(), collider), inReach.end())
+                    << "a worker at (" << rest->x << ", " << rest->z << ") cannot paint "
+                    << wall->object().name();
+            }
+            for (const platform::SceneObject* bucket : t.world().FindAllWithTag("Bucket")) {
+                const platform::Collider* pickUp = bucket->GetComponent<platform::Collider>();
+                if (!pickUp || !bucket->activeInHierarchy())
+                    continue;
+                ++buckets;
+                const std::optional<glm::vec3> rest = restAt(bucket->position(), "a bucket");
+                if (!rest)
+                    continue;
+                const platform::Collider::Bounds box = pickUp->WorldBounds();
+                const glm::vec3 atBucketHeight(rest->x, (box.min.y + box.max.y) * 0.5f, rest->z);
+                const std::vector<platform::Collider*> touched =
+                    t->physics().OverlapSphere(atBucketHeight, reach.body, platform::LayerMask{~0u});
+                EXPECT_NE(std::find(touched.begin(), touched.end(), pickUp), touched.end())
+                    << "a worker at (" << rest->x << ", " << rest->z << ") does not touch the bucket at ("
+                    << bucket->position().x << ", " << bucket->position().z << ")";
+            }
+            for (const platform::SceneObject* pipe : t.world().FindAllWithTag("PipePoint")) {
+                if (!pipe->activeInHierarchy())
+                    continue;
+                ++pipes;
+                const std::optional<glm::vec3> rest = restAt(pipe->position(), "a pipe");
+                if (rest) {
+                    EXPECT_LT(Across(*rest, pipe->position()), reach.body)
+                        << "a worker at (" << rest->x << ", " << rest->z << ") is not under the pour";
+                }
+            }
+        }
+    }
+    // The painting jobs' walls, the first job's buckets and the pipes of the jobs and the base.
+    EXPECT_GT(walls, 50);
+    EXPECT_GT(buckets, 20);
+    EXPECT_GT(pipes, 10);
 }
 
 }  // namespace
