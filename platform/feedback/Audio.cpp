@@ -1,5 +1,7 @@
 #include "platform/feedback/Audio.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
@@ -9,7 +11,16 @@ namespace platform {
 void Audio::Play(const std::string& sourceName, const AudioClip& clip, float volume) {
     if (muted_)
         return;
-    played_.push_back({sourceName, clip.name, volume});
+    if (played_.size() == kKeptPlays) {
+        // The oldest slot becomes the newest, reusing its text's room.
+        std::rotate(played_.begin(), played_.begin() + 1, played_.end());
+        PlayedClip& newest = played_.back();
+        newest.source = sourceName;
+        newest.clip = clip.name;
+        newest.volume = volume;
+    } else {
+        played_.push_back({sourceName, clip.name, volume});
+    }
     if (output_)
         output_->Play(clip, volume);
 }

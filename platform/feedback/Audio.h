@@ -2,6 +2,7 @@
 // One-shot sound clips played on audio sources. Headless, the mixer records what was played;
 // the window build adds real output. A one-shot never stops what a source is already playing.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
     // The game's sound switch: while muted nothing is played.
     void SetMuted(bool muted) { muted_ = muted; }
     bool IsMuted() const { return muted_; }
+    // The last kKeptPlays clips played since the last Clear, oldest first (tests read it); a long
+    // session does not grow it.
+    static constexpr std::size_t kKeptPlays = 256;
+    Audio() { played_.reserve(kKeptPlays); }
     const std::vector<PlayedClip>& Played() const { return played_; }
     void ClearPlayed() { played_.clear(); }
     void SetOutput(AudioOutput* output) { output_ = output; }

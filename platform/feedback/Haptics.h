@@ -2,6 +2,7 @@
 // Haptic feedback with the device's preset kinds and a global on/off switch. The headless
 // backend records what was played; the window build adds gamepad rumble.
 
+#include <cstddef>
 #include <vector>
 
 namespace platform {
@@ -33,7 +34,10 @@ public:
     bool IsEnabled() const { return enabled_; }
     void Play(HapticPreset preset);
 
-    // Everything played since the last Clear (tests and the autoplay report read it).
+    // The last kKeptPlays played since the last Clear, oldest first (tests read it); kept in room
+    // made once, so a long session neither grows it nor allocates for it.
+    static constexpr std::size_t kKeptPlays = 256;
+    Haptics() { played_.reserve(kKeptPlays); }
     const std::vector<HapticPreset>& Played() const { return played_; }
     void ClearPlayed() { played_.clear(); }
     // A device output (the window build's rumble); the record is kept either way.
