@@ -98,6 +98,8 @@ public:
     // component rather than a dynamic_cast.
     template <class T>
     bool Is(const Component& component) const {
+        if constexpr (std::is_same_v<T, Component>)
+            return true;
         static const char tag = 0;  // one per T
         for (const auto& [which, is] : kinds_) {
             if (which == &tag)

@@ -130,10 +130,7 @@ private:
     const std::vector<const TypeList*>& ListsOf() const;
     template <class T>
     static T* As(Component* component) {
-        if constexpr (std::is_base_of_v<Component, T>)
-            return static_cast<T*>(component);
-        else
-            return dynamic_cast<T*>(component);
+        return SceneObject::Cast<T>(component);
     }
     template <class T>
     static std::uint64_t OrderOf(const T* typed) {
