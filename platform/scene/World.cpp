@@ -200,11 +200,16 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
 }
 
 void World::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+    // A caller's list kept between searches gets its room on the first: a later search that
+    // finds more than ever does not grow it.
+    if (out.capacity() < kFoundRoom)
+        out.reserve(kFoundRoom);
     auto known = std::find_if(tagQueries_.begin(), tagQueries_.end(),
                               [&](const TagQuery& query) { return query.tag == tag; });
     if (known == tagQueries_.end()) {
         tagQueries_.push_back(TagQuery{std::string(tag), 0, {}});
         known = tagQueries_.end() - 1;
+        known->found.reserve(kFoundRoom);
     }
     // Asked again before anything was switched, re-tagged or destroyed: the same answer.
     if (known->foundAt != listingChanges_) {
@@ -413,8 +418,18 @@ void World::Rewalk() {
         }
         if (list.size() == before)
             return;
-        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(before), list.end(),
-                           [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+        // Merged from the back through storage kept between calls: std::inplace_merge would
+        // take a buffer from the heap each time.
+        rewalkTail_.assign(list.begin() + static_cast<std::ptrdiff_t>(before), list.end());
+        std::size_t kept = before;
+        std::size_t added = rewalkTail_.size();
+        std::size_t write = list.size();
+        while (added > 0) {
+            if (kept > 0 && list[kept - 1]->order_ > rewalkTail_[added - 1]->order_)
+                list[--write] = list[--kept];
+            else
+                list[--write] = rewalkTail_[--added];
+        }
     };
     insert(physicsStep_, kHookPhysicsStep);
     insert(frame_, kHookFrame);
