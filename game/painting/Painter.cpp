@@ -60,6 +60,15 @@ void Painter::FindWall() {
     ChooseWall(inReach_);
 }
 
+void Painter::FindAndPaintWall() {
+    // With an empty tank PaintWall paints nothing and only calls HasNoPaintLeft; when that would
+    // change nothing, neither would the search (currentWall is read by PaintWall alone).
+    if (remainigPaintInTank <= 0.0f && !HeedsEmptyTank())
+        return;
+    FindWall();
+    PaintWall();
+}
+
 void Painter::ChooseWall(std::span<Wall* const> inReach) {
     const glm::vec3 here = object().position();
     Wall* best = nullptr;

@@ -59,6 +59,10 @@ public:
     virtual void CheckPainterStats() {}
     virtual void SavePainterStats() {}
     virtual void HasNoPaintLeft() {}
+    // Whether telling the painter again that its tank is empty would change anything (a painter
+    // that overrides HasNoPaintLeft says when); when not, a step with an empty tank searches no
+    // walls.
+    virtual bool HeedsEmptyTank() const { return false; }
     virtual void CompletedWall() {}
     // The painter, its tank and its painting arm take the colour; only with a paint bank.
     void SetColor(PaintColor color);
@@ -74,6 +78,8 @@ protected:
     void OnFirstActive() override;
     virtual void OnPaint() {}
     void FindWall();
+    // A physics step's painting: the wall search, then PaintWall.
+    void FindAndPaintWall();
 
 private:
     void AdjustTankFill();

@@ -44,8 +44,7 @@ void Player::OnPhysicsStep() {
         Steer();
     else
         UpdateAnimator();
-    FindWall();
-    PaintWall();
+    FindAndPaintWall();
 }
 
 void Player::Steer() {

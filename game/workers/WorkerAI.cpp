@@ -31,8 +31,7 @@ void WorkerAI::OnPhysicsStep() {
     if (object().IsBeingDestroyed())
         return;
     // In both modes: a worker paints any unfinished wall it passes while it has paint.
-    FindWall();
-    PaintWall();
+    FindAndPaintWall();
 }
 
 void WorkerAI::CheckPainterStats() {
@@ -72,6 +71,12 @@ void WorkerAI::AddPaint(float amount) {
 void WorkerAI::HasNoPaintLeft() {
     if (AIMovement* movement = aiMovement())
         movement->PassFillMode();
+}
+
+bool WorkerAI::HeedsEmptyTank() const {
+    // Already fetching paint: being told again changes nothing.
+    const AIMovement* movement = aiMovement();
+    return movement && !movement->fillMode;
 }
 
 void WorkerAI::CompletedWall() {

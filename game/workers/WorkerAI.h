@@ -33,6 +33,7 @@ public:
     void CheckPainterStats() override;
     void SavePainterStats() override;
     void HasNoPaintLeft() override;
+    bool HeedsEmptyTank() const override;
     void CompletedWall() override;
 
     AIMovement* aiMovement() const { return aiMovement_.get(); }

@@ -5,6 +5,7 @@
 // (1): the position weight for the reach, the rotation weight for the hand's turn. The chain's
 // own pose is its rest pose, recorded when the solver is first active.
 
+#include <cstdint>
 #include <string_view>
 
 #include <glm/gtc/quaternion.hpp>
@@ -39,12 +40,27 @@ protected:
     void OnAfterFrame() override;
 
 private:
+    // What the last solve was worked out from, besides the objects' poses.
+    struct Inputs {
+        const SceneObject* shoulder = nullptr;
+        const SceneObject* elbow = nullptr;
+        const SceneObject* hand = nullptr;
+        const SceneObject* target = nullptr;
+        const SceneObject* pole = nullptr;
+        float positionWeight = 0.0f;
+        float rotationWeight = 0.0f;
+        bool operator==(const Inputs&) const = default;
+    };
+
     void RecordRest();
+    void Pose(SceneObject& upperBone, SceneObject& lowerBone, SceneObject& handBone, const SceneObject* goal);
 
     glm::quat shoulderRest_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat elbowRest_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat handRest_{1.0f, 0.0f, 0.0f, 0.0f};
     bool restRecorded_ = false;
+    Inputs solvedWith_;
+    std::uint64_t solvedAt_ = 0;  // the world's change clock after the last solve; 0 before it
 };
 
 }  // namespace platform

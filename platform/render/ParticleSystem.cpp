@@ -129,9 +129,8 @@ float ParticleSystem::Uniform(float min, float max) {
     return std::uniform_real_distribution<float>(min, max)(random_);
 }
 
-Particle ParticleSystem::Spawn() {
-    const SceneObject& at = object();
-    const glm::vec3 forward = at.forward();
+Particle ParticleSystem::Spawn(const Emitter& at) {
+    const glm::vec3 forward = at.forward;
     glm::vec3 offset{0.0f};
     glm::vec3 direction = forward;
     switch (shape) {
@@ -149,7 +148,7 @@ Particle ParticleSystem::Spawn() {
         case ParticleShape::Cone: {
             const float turn = Uniform(0.0f, glm::two_pi<float>());
             const float reach = std::sqrt(Uniform(0.0f, 1.0f));
-            const glm::vec3 across = std::cos(turn) * at.right() + std::sin(turn) * at.up();
+            const glm::vec3 across = std::cos(turn) * at.right + std::sin(turn) * at.up;
             offset = across * (reach * shapeRadius);
             // Particles at the rim leave at the cone's full angle.
             const float tilt = glm::radians(std::clamp(shapeAngle, 0.0f, 89.0f)) * reach;
@@ -158,7 +157,7 @@ Particle ParticleSystem::Spawn() {
         }
     }
     Particle particle;
-    particle.position = at.position() + offset;
+    particle.position = at.position + offset;
     particle.velocity = direction * startSpeed;
     particle.color = startColor;
     particle.size = startSize;
@@ -177,8 +176,16 @@ void ParticleSystem::Emit(int count) {
     if (count > 0)
         ReserveRoom();
     const int room = std::max(maxParticles - static_cast<int>(particles_.size()), 0);
-    for (int i = 0; i < std::min(count, room); ++i)
-        particles_.push_back(Spawn());
+    const int made = std::min(count, room);
+    if (made <= 0)
+        return;
+    // The emitter's place and axes, read once for the whole batch (each read walks the parents).
+    const SceneObject& at = object();
+    const glm::quat turn = at.rotation();
+    const Emitter emitter{at.position(), turn * glm::vec3(0.0f, 0.0f, 1.0f),
+                          turn * glm::vec3(1.0f, 0.0f, 0.0f), turn * glm::vec3(0.0f, 1.0f, 0.0f)};
+    for (int i = 0; i < made; ++i)
+        particles_.push_back(Spawn(emitter));
 }
 
 }  // namespace platform

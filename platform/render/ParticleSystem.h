@@ -85,7 +85,14 @@ protected:
 private:
     void Emit(int count);
     void ReserveRoom();
-    Particle Spawn();
+    // Where and which way a batch of particles leaves, in world space.
+    struct Emitter {
+        glm::vec3 position;
+        glm::vec3 forward;
+        glm::vec3 right;
+        glm::vec3 up;
+    };
+    Particle Spawn(const Emitter& at);
     float Uniform(float min, float max);
 
     std::vector<Particle> particles_;

@@ -2,6 +2,7 @@
 // components posing a chain of scene objects with their blend weights.
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -174,6 +175,40 @@ TEST_F(ArmChain, WeightsBlendFromTheRestPoseAndBackWithoutDrift) {
     t.Frame();
     ExpectNear(hand.position(), restHand, "hand at weight 0");
     EXPECT_LT(platform::math::Angle(shoulder.localRotation(), glm::quat(1, 0, 0, 0)), 1e-3f);
+}
+
+TEST_F(ArmChain, ASolvedArmStaysUntouchedUntilWhatItFollowsChanges) {
+    const glm::vec3 restLocal = body.InverseTransformPoint(restHand);
+    glm::vec3 goal = body.TransformPoint({0.5f, 1.2f, 0.4f});
+    target.SetPosition(goal);
+    solver->positionWeight = 1.0f;
+    t.Frame();
+    ExpectNear(hand.position(), goal, "first solve");
+    // Nothing moved: the bones are left as they are, so nothing below them reads as changed.
+    const std::uint64_t solved = t.world().changeClock();
+    t.Frame();
+    EXPECT_FALSE(hand.ChangedSince(solved));
+    ExpectNear(hand.position(), goal, "unchanged");
+
+    // Each change the solve depends on poses the arm again.
+    goal = body.TransformPoint({0.4f, 1.1f, 0.5f});
+    target.SetPosition(goal);
+    t.Frame();
+    ExpectNear(hand.position(), goal, "target moved");
+    body.SetPosition(body.position() + glm::vec3(0.05f, 0.0f, 0.05f));
+    t.Frame();
+    ExpectNear(hand.position(), goal, "body moved");
+    shoulder.SetLocalRotation(platform::math::Euler(40, 0, 0));  // turned by something else
+    t.Frame();
+    ExpectNear(hand.position(), goal, "shoulder turned");
+    const glm::vec3 elbowBefore = elbow.position();
+    pole.SetLocalPosition({-1, 1, -1});
+    t.Frame();
+    EXPECT_GT(glm::distance(elbow.position(), elbowBefore), 0.01f) << "pole moved";
+    ExpectNear(hand.position(), goal, "pole moved");
+    solver->positionWeight = 0.0f;
+    t.Frame();
+    ExpectNear(hand.position(), body.TransformPoint(restLocal), "weight back to 0");
 }
 
 TEST(LookAt, TurnsTheHeadTowardsTheTargetWithinItsLimit) {

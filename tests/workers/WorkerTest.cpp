@@ -176,6 +176,18 @@ TEST(WorkerPainting, ARunsDryAtTheWallOnceAndGoesForPaint) {
     EXPECT_LT(Across(worker.agent->destination(), bucket.position()), 1e-4f);
 }
 
+TEST(WorkerPainting, ATankEmptiedBehindItsBackIsNoticedAtTheNextStepAtAWall) {
+    Yard yard;
+    yard.Wall({0, 0, 1.0f}, 1000.0f);
+    Worker worker = yard.MakeWorker({0, 0, 0}, 0, false, 0.0f);
+    yard.t.Frame(kStep);
+    worker.ai->AddPaint(100.0f);
+    ASSERT_FALSE(worker.movement->fillMode);
+    worker.ai->SetPaintAmount(0.0f);  // no reaction of its own
+    yard.t.Frame(kStep);
+    EXPECT_TRUE(worker.movement->fillMode) << "an empty tank in paint mode still reaches the worker";
+}
+
 TEST(WorkerPainting, ACompletedWallIsFollowedByTheNextWithinASecond) {
     Yard yard;
     game::PaintablePart& first = yard.Wall({0, 0, 1.0f}, 2.0f);
