@@ -189,7 +189,9 @@ bool WorldRenderer::Gpu::Init(std::string* error) {
         !skyProgram.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, "", error) ||
         !ribbonProgram.Build("ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment, "", error) ||
         !particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, "", error) ||
-        !smoothProgram.Build("edge smoothing", shaders::kSkyVertex, shaders::kEdgeSmoothFragment, "", error))
+        !smoothProgram.Build("edge smoothing",
+                             (std::string(shaders::kCommon) + shaders::kSkyGridVertex).c_str(),
+                             shaders::kEdgeSmoothFragment, "", error))
         return false;
 
     glGenBuffers(1, &instances.id);
@@ -236,8 +238,10 @@ bool WorldRenderer::Gpu::Init(std::string* error) {
     const int size = shadowSize;
     glGenTextures(1, &shadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
+    // 16 bits resolve a hundredth of the shadow's depth bias; a software rasteriser clears,
+    // writes and reads half the bytes.
+    glTexImage2D(GL_TEXTURE_2D, 0, software ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, size, size, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -386,8 +390,12 @@ void WorldRenderer::Gpu::Present(int width, int height, const Camera& camera,
     SetInt(smoothProgram, "uFrame", 0);
     glUniform2f(smoothProgram.Uniform("uTexel"), 1.0f / static_cast<float>(width),
                 1.0f / static_cast<float>(height));
+    // Cells of about 60 x 30 pixels keep the sky within 3% of its exact colour.
+    const int across = std::max(1, (width + 59) / 60);
+    const int up = std::max(1, (height + 29) / 30);
+    glUniform2i(smoothProgram.Uniform("uGrid"), across, up);
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, across * up * 6);
     ++drawCalls;
     glEnable(GL_DEPTH_TEST);
 }
@@ -450,8 +458,9 @@ void WorldRenderer::Gpu::ShadowPass(const SunView& sun) {
     const std::vector<ShadowDraw>& draws = batches.shadowDraws();
     if (draws.empty())
         return;
-    // Both faces cast: planes and quads are single sheets.
-    glDisable(GL_CULL_FACE);
+    // A closed mesh casts from the faces towards the sun alone, which are nearer the sun than
+    // its others: the same map for half the pixels. Planes and quads are single sheets, and a
+    // clipped mesh is open where it is cut, so both their faces cast.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     for (GlProgram* program : {&shadowProgram, &clippedShadowProgram}) {
@@ -466,6 +475,10 @@ void WorldRenderer::Gpu::ShadowPass(const SunView& sun) {
             current = &program;
             program.Use();
         }
+        if (!mesh.twoSided && draw.clip == ClipMode::None)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
         glBindVertexArray(mesh.vao);
         BindInstances(draw.first);
         if (draw.clip != ClipMode::None)
