@@ -1,5 +1,7 @@
 #include "platform/engine/DrawInterpolation.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,6 +14,8 @@ namespace {
 glm::mat4 Frame(const glm::vec3& position, const glm::quat& rotation) {
     return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
 }
+
+constexpr auto kByObject = [](const auto& entry, const SceneObject* object) { return entry.first < object; };
 
 }  // namespace
 
@@ -35,10 +39,15 @@ void DrawInterpolation::BeforeStep(const World& world) {
         const SceneObject& object = *owned;
         if (object.parent() != nullptr)
             continue;
-        Track& track = tracks_[&object];
-        track.before = Pose{object.position(), object.rotation()};
-        track.stepped = false;
+        tracks_.emplace_back(&object, Track{Pose{object.position(), object.rotation()}, Pose{}, false});
     }
+    std::sort(tracks_.begin(), tracks_.end(),
+              [](const Tracked& a, const Tracked& b) { return a.first < b.first; });
+}
+
+DrawInterpolation::Track* DrawInterpolation::FindTrack(const SceneObject* object) {
+    auto found = std::lower_bound(tracks_.begin(), tracks_.end(), object, kByObject);
+    return found != tracks_.end() && found->first == object ? &found->second : nullptr;
 }
 
 void DrawInterpolation::AfterStep(const World& world) {
@@ -48,11 +57,11 @@ void DrawInterpolation::AfterStep(const World& world) {
         const SceneObject& object = *owned;
         if (object.parent() != nullptr)
             continue;
-        auto found = tracks_.find(&object);
-        if (found == tracks_.end())
+        Track* track = FindTrack(&object);
+        if (!track)
             continue;  // made during the step: no pose before it
-        found->second.after = Pose{object.position(), object.rotation()};
-        found->second.stepped = true;
+        track->after = Pose{object.position(), object.rotation()};
+        track->stepped = true;
     }
 }
 
@@ -66,12 +75,11 @@ void DrawInterpolation::EndFrame(const World& world, float fraction) {
         const SceneObject* object = owned.get();
         if (object->parent() != nullptr)
             continue;
-        auto found = tracks_.find(object);
-        if (found == tracks_.end() || !found->second.stepped)
+        const Track* track = FindTrack(object);
+        if (!track || !track->stepped)
             continue;
-        const Track& track = found->second;
-        const Pose& a = track.before;
-        const Pose& b = track.after;
+        const Pose& a = track->before;
+        const Pose& b = track->after;
         if (a.position == b.position && a.rotation == b.rotation)
             continue;
         if (glm::distance(a.position, b.position) > kTeleportDistance)
@@ -79,9 +87,11 @@ void DrawInterpolation::EndFrame(const World& world, float fraction) {
         const glm::vec3 position = glm::mix(a.position, b.position, t);
         const glm::quat rotation = glm::slerp(a.rotation, b.rotation, t);
         // Drawn where the step's poses say; a move made outside the step since then rides along.
-        corrections_[object] =
-            Frame(position, rotation) * glm::inverse(Frame(object->position(), object->rotation()));
+        corrections_.emplace_back(
+            object, Frame(position, rotation) * glm::inverse(Frame(object->position(), object->rotation())));
     }
+    std::sort(corrections_.begin(), corrections_.end(),
+              [](const Corrected& a, const Corrected& b) { return a.first < b.first; });
 }
 
 const glm::mat4* DrawInterpolation::CorrectionFor(const SceneObject& object) const {
@@ -90,8 +100,8 @@ const glm::mat4* DrawInterpolation::CorrectionFor(const SceneObject& object) con
     const SceneObject* top = &object;
     while (top->parent() != nullptr)
         top = top->parent();
-    auto found = corrections_.find(top);
-    return found == corrections_.end() ? nullptr : &found->second;
+    auto found = std::lower_bound(corrections_.begin(), corrections_.end(), top, kByObject);
+    return found != corrections_.end() && found->first == top ? &found->second : nullptr;
 }
 
 }  // namespace platform

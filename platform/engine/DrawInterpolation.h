@@ -5,7 +5,8 @@
 // of the next step that has already passed. Only the drawing changes: game logic, headless runs
 // and the store are exactly as without it.
 
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -47,9 +48,14 @@ private:
         bool stepped = false;  // has both poses of its last step
     };
 
+    // Both sorted by object, rebuilt in place: after the first steps a step allocates nothing.
+    using Tracked = std::pair<const SceneObject*, Track>;
+    using Corrected = std::pair<const SceneObject*, glm::mat4>;
+    Track* FindTrack(const SceneObject* object);
+
     bool enabled_ = false;
-    std::unordered_map<const SceneObject*, Track> tracks_;
-    std::unordered_map<const SceneObject*, glm::mat4> corrections_;
+    std::vector<Tracked> tracks_;
+    std::vector<Corrected> corrections_;
 };
 
 }  // namespace platform

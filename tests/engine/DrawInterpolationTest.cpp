@@ -8,6 +8,7 @@
 #include "platform/scene/TypeInfo.h"
 #include "platform/scene/World.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/alloc/CountingAllocator.h"
 
 namespace {
 
@@ -110,6 +111,37 @@ TEST_F(DrawInterpolationTest, ATeleportIsDrawnAtOnceAndASceneLoadForgetsPoses) {
     ASSERT_NE(t->interpolation().CorrectionFor(*walker_), nullptr);
     t->interpolation().Clear();
     EXPECT_EQ(t->interpolation().CorrectionFor(*walker_), nullptr);
+}
+
+TEST_F(DrawInterpolationTest, EachOfManyObjectsIsDrawnFromItsOwnStepsWithoutAllocating) {
+    t->interpolation().SetEnabled(true);
+    std::vector<platform::SceneObject*> walkers{walker_};
+    std::vector<platform::SceneObject*> still;
+    for (int i = 0; i < 40; ++i) {
+        platform::SceneObject& object = t.world().CreateObject("Piece");
+        object.SetPosition({0.0f, 0.0f, static_cast<float>(i)});
+        if (i % 2 == 0) {
+            object.AddComponent<StepWalker>();
+            walkers.push_back(&object);
+        } else {
+            still.push_back(&object);
+        }
+    }
+    t.Frames(10);
+    std::uint64_t allocations = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const std::uint64_t before = testing_support::AllocationCount();
+        t.Frame();
+        allocations += testing_support::AllocationCount() - before;
+        for (const platform::SceneObject* walker : walkers) {
+            EXPECT_LE(Drawn(*walker).x, walker->position().x + 1e-5f);
+            EXPECT_GE(Drawn(*walker).x, walker->position().x - 3.0f * 0.02f - 1e-5f);
+            EXPECT_NEAR(Drawn(*walker).z, walker->position().z, 1e-4f) << "drawn with another object's poses";
+        }
+        for (const platform::SceneObject* piece : still)
+            EXPECT_EQ(t->interpolation().CorrectionFor(*piece), nullptr);
+    }
+    EXPECT_EQ(allocations, 0u) << "a steady frame keeps its pose records";
 }
 
 }  // namespace
