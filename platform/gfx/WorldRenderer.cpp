@@ -496,7 +496,7 @@ void WorldRenderer::Gpu::OpaqueAndTransparent(const glm::mat4& viewProj, const g
     const int size = shadowSize;
     GlProgram* current = nullptr;
     for (const Batch& batch : batches.batches()) {
-        if (IsTransparent(batch.shader) != transparent)
+        if (!batch.seen || IsTransparent(batch.shader) != transparent)
             continue;
         GlProgram& program = MeshProgram(batch);
         if (&program != current) {
@@ -632,15 +632,16 @@ void WorldRenderer::Render(const World& world, int width, int height, float delt
     }
     const glm::mat4 viewProj = camera->ProjectionMatrix() * view;
 
-    gpu.gather.Collect(world, cameraPosition, deltaTime);
-    gpu.batches.Build(gpu.gather.items());
-    gpu.LoadTextures(world);
-    const std::vector<InstanceData>& instances = gpu.batches.instances();
-    gpu.instances.Upload(instances.data(), instances.size() * sizeof(InstanceData));
-
     const std::array<glm::vec3, 4> ground =
         VisibleGround(glm::inverse(viewProj), cameraPosition, look.shadowDistance);
     const SunView sun = FitSunView(ground, look.towardsSun, look.shadowMargin, gpu.shadowSize);
+
+    gpu.gather.Collect(world, cameraPosition, deltaTime);
+    const PassViews views{viewProj, sun.viewProjection};
+    gpu.batches.Build(gpu.gather.items(), &views);
+    gpu.LoadTextures(world);
+    const std::vector<InstanceData>& instances = gpu.batches.instances();
+    gpu.instances.Upload(instances.data(), instances.size() * sizeof(InstanceData));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -685,8 +686,12 @@ void WorldRenderer::Render(const World& world, int width, int height, float delt
     glActiveTexture(GL_TEXTURE0);
 
     stats_.drawCalls = gpu.drawCalls;
-    stats_.batches = static_cast<int>(gpu.batches.batches().size());
-    stats_.instances = static_cast<int>(instances.size());
+    for (const Batch& batch : gpu.batches.batches()) {
+        if (batch.seen) {
+            ++stats_.batches;
+            stats_.instances += static_cast<int>(batch.count);
+        }
+    }
     stats_.particles = static_cast<int>(gpu.gather.particles().size());
     stats_.ribbonSegments = static_cast<int>(gpu.gather.ribbons().size() / 6);
 }
