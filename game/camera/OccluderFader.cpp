@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "game/camera/FixedCamFollow.h"
 #include "platform/core/Math.h"
@@ -143,6 +144,10 @@ void OccluderFader::MarkInTheWay(const platform::SceneObject& followed) {
     // Every point of the view lies within half a spacing of a line and within the width of the
     // middle, so a box grown by both that a line crosses is in the way, and only such a box.
     sight.margin = glm::vec3(sightHalfWidth, sight.rise * 0.5f, sightHalfWidth);
+    const glm::vec3 top =
+        sight.bottom + platform::math::kUp * (sight.rise * static_cast<float>(sight.lines - 1));
+    sight.low = glm::min(sight.eye, glm::min(sight.bottom, top));
+    sight.high = glm::max(sight.eye, glm::max(sight.bottom, top));
 
     const glm::vec3 middle = (sight.eye + sight.bottom + platform::math::kUp * (height * 0.5f)) * 0.5f;
     const float reach = glm::length(sight.eye - sight.bottom) * 0.5f + height + sightHalfWidth;
@@ -151,32 +156,72 @@ void OccluderFader::MarkInTheWay(const platform::SceneObject& followed) {
         platform::SceneObject& piece = collider->object();
         if (IsClearing(piece))
             continue;
-        Bounds box = collider->WorldBounds();
-        GrowByDrawn(piece, piece.LocalToWorld(), box);
-        if (!InTheWay(sight, box))
+        Piece& known = PieceOf(*collider);
+        if (!InTheWay(sight, known.box))
             continue;
         Mark(piece);
-        MarkTrimBeside(piece, sight);
+        MarkTrimBeside(known, piece, sight);
     }
 }
 
-void OccluderFader::MarkTrimBeside(const platform::SceneObject& piece, const Sight& sight) {
-    const platform::SceneObject* parent = piece.parent();
-    if (!parent)
-        return;
-    for (platform::SceneObject* trim : parent->children()) {
+OccluderFader::Piece& OccluderFader::PieceOf(platform::Collider& collider) {
+    Piece& known = pieces_[&collider];
+    const platform::SceneObject& piece = collider.object();
+    // Another collider may have taken the address of one that is gone.
+    if (known.collider.get() != &collider) {
+        known = Piece{};
+        known.collider = platform::Handle<platform::Collider>(&collider);
+    } else if (!piece.ChangedBelowSince(known.boxAt)) {
+        return known;
+    }
+    known.boxAt = piece.world().changeClock();
+    known.box = collider.WorldBounds();
+    GrowByDrawn(piece, piece.LocalToWorld(), known.box);
+    return known;
+}
+
+// Trim is what is drawn beside the piece without a collider of its own: its drawn siblings.
+void OccluderFader::FindTrim(Piece& known, const platform::SceneObject& piece) {
+    const platform::SceneObject& parent = *piece.parent();
+    const auto& siblings = parent.children();
+    if (known.trimAt > 0 && !parent.ChangedSince(known.trimAt)) {
+        // Something below the parent changed: still good if no sibling itself did.
+        if (parent.changedBelowAt() <= known.trimAt)
+            return;
+        if (siblings.size() == known.siblings &&
+            std::none_of(siblings.begin(), siblings.end(), [&](const platform::SceneObject* sibling) {
+                return sibling->changedAt() > known.trimAt;
+            }))
+            return;
+    }
+    known.trimAt = parent.world().changeClock();
+    known.siblings = siblings.size();
+    known.trim.clear();
+    for (platform::SceneObject* trim : siblings) {
         // The drawn ones first: that look-up is the cheap one.
         if (trim == &piece || !trim->activeInHierarchy() || !trim->GetComponent<platform::MeshRenderer>() ||
-            trim->GetComponent<platform::Collider>() || IsClearing(*trim))
+            trim->GetComponent<platform::Collider>())
             continue;
-        if (InTheWay(sight, DrawnBounds(trim->LocalToWorld())))
-            Mark(*trim);
+        known.trim.push_back(Trim{trim, DrawnBounds(trim->LocalToWorld())});
+    }
+}
+
+void OccluderFader::MarkTrimBeside(Piece& known, const platform::SceneObject& piece, const Sight& sight) {
+    if (!piece.parent())
+        return;
+    FindTrim(known, piece);
+    for (const Trim& trim : known.trim) {
+        if (!IsClearing(*trim.object) && InTheWay(sight, trim.box))
+            Mark(*trim.object);
     }
 }
 
 bool OccluderFader::InTheWay(const Sight& sight, Bounds box) {
     box.min -= sight.margin;
     box.max += sight.margin;
+    // Every line lies in the box around them all: one that misses it misses every line.
+    if (glm::any(glm::lessThan(box.max, sight.low)) || glm::any(glm::greaterThan(box.min, sight.high)))
+        return false;
     for (int line = 0; line < sight.lines; ++line) {
         const glm::vec3 from = sight.bottom + platform::math::kUp * (sight.rise * static_cast<float>(line));
         if (SegmentCrosses(from, sight.eye, box.min, box.max))

@@ -8,7 +8,9 @@
 // physics and navigation are untouched.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -69,18 +71,38 @@ private:
         glm::vec3 bottom{0.0f};  // the target's middle at sightBottom
         float rise = 0.0f;       // from one line's start to the next
         int lines = 1;
-        glm::vec3 margin{0.0f};  // what a box grows by: the width, half the spacing of the lines
+        glm::vec3 margin{0.0f};           // what a box grows by: the width, half the spacing of the lines
+        glm::vec3 low{0.0f}, high{0.0f};  // the box around every line
+    };
+
+    // What a nearby piece may block, kept while none of it moved (most of a job site stands
+    // still): its collider's box grown by what it and those below it draw, and the drawn trim
+    // beside it.
+    struct Trim {
+        platform::SceneObject* object = nullptr;
+        platform::Collider::Bounds box;
+    };
+    struct Piece {
+        platform::Handle<platform::Collider> collider;
+        std::uint64_t boxAt = 0;  // the world's change clock when the box was worked out
+        platform::Collider::Bounds box;
+        std::uint64_t trimAt = 0;  // and the trim; 0 while not yet
+        std::size_t siblings = 0;
+        std::vector<Trim> trim;
     };
 
     platform::SceneObject* Followed() const;
     void MarkInTheWay(const platform::SceneObject& followed);
-    void MarkTrimBeside(const platform::SceneObject& piece, const Sight& sight);
+    Piece& PieceOf(platform::Collider& collider);
+    static void FindTrim(Piece& known, const platform::SceneObject& piece);
+    void MarkTrimBeside(Piece& known, const platform::SceneObject& piece, const Sight& sight);
     static bool InTheWay(const Sight& sight, platform::Collider::Bounds box);
     void Mark(platform::SceneObject& object);
     static void Apply(platform::SceneObject& object, float fade);
 
     std::vector<Occluder> occluders_;
     std::vector<platform::Collider*> nearby_;
+    std::unordered_map<const platform::Collider*, Piece> pieces_;
 };
 
 }  // namespace game

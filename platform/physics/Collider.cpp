@@ -27,6 +27,7 @@ RigidBody* Collider::attachedRigidBody() const {
 }
 
 void Collider::Refresh() {
+    object().NoteChange();  // boxes kept from its old size are stale
     engine().physics().Refresh(*this);
 }
 

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+SceneObject::SceneObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), changedAt_(++world.changeClock_), changedBelowAt_(changedAt_) {}
 
 SceneObject::~SceneObject() {
     if (physicsQueued_)
@@ -31,6 +32,16 @@ void SceneObject::AddPhysicsBelow(int delta) {
         at->physicsBelow_ += delta;
 }
 
+void SceneObject::NoteChange() {
+    changedAt_ = ++world_->changeClock_;
+    NoteChangeBelow(changedAt_);
+}
+
+void SceneObject::NoteChangeBelow(std::uint64_t stamp) {
+    for (SceneObject* at = this; at; at = at->parent_)
+        at->changedBelowAt_ = stamp;
+}
+
 void SceneObject::SetLayer(int layer) {
     PC_ASSERT(layer >= 0 && layer < 32,
               "Layers are numbered 0 to 31: look the number up by the layer's name.");
@@ -44,6 +55,7 @@ void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active)
         return;
     activeSelf_ = active;
+    NoteChange();
     if (!live_)
         return;
     RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
@@ -90,12 +102,14 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     if (parent_) {
         std::erase(parent_->children_, this);
         parent_->AddPhysicsBelow(-carried);
+        parent_->NoteChangeBelow(++world_->changeClock_);
     }
     parent_ = parent;
     if (parent_) {
         parent_->children_.push_back(this);
         parent_->AddPhysicsBelow(carried);
     }
+    NoteChange();
     if (keepWorldPose) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
@@ -138,6 +152,7 @@ std::pair<std::string_view, std::string_view> SceneObject::SplitPath(std::string
 void SceneObject::SetLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
     NotePhysicsChange();
+    NoteChange();
 }
 
 glm::mat4 SceneObject::LocalMatrix() const {
@@ -163,11 +178,13 @@ glm::quat SceneObject::rotation() const {
 void SceneObject::SetPosition(const glm::vec3& position) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
     NotePhysicsChange();
+    NoteChange();
 }
 
 void SceneObject::SetRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
     NotePhysicsChange();
+    NoteChange();
 }
 
 void SceneObject::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -204,6 +221,7 @@ void SceneObject::RotateLocal(const glm::vec3& axis, float degrees) {
     localRotation_ =
         glm::normalize(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
     NotePhysicsChange();
+    NoteChange();
 }
 
 Component* SceneObject::AddComponent(const TypeInfo& type) {
@@ -220,6 +238,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component, const Ty
     component->type_ = &type;
     Component& added = *component;
     components_.push_back(std::move(component));
+    NoteChange();
     if (live_)
         world_->Register(added);
 }

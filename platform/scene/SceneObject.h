@@ -59,11 +59,13 @@ public:
     void SetLocalPosition(const glm::vec3& position) {
         localPosition_ = position;
         NotePhysicsChange();
+        NoteChange();
     }
     void SetLocalRotation(const glm::quat& rotation);
     void SetLocalScale(const glm::vec3& scale) {
         localScale_ = scale;
         NotePhysicsChange();
+        NoteChange();
     }
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -105,6 +107,28 @@ public:
     // the pool hands the same copy out again.
     std::uint32_t recycleCount() const { return recycleCount_; }
 
+    // --- Change stamps ------------------------------------------------------------------
+    // Readings of the world's change clock (World::changeClock): when this object last changed
+    // its local pose, parent, active flag or components, and when that last happened to it or to
+    // anything below it. Something worked out from an object and kept (the box around what it
+    // draws) stays good while nothing it depends on changed after the reading taken with it.
+    std::uint64_t changedAt() const { return changedAt_; }
+    std::uint64_t changedBelowAt() const { return changedBelowAt_; }
+    // It or a parent changed after `stamp`: its place in the world may differ.
+    bool ChangedSince(std::uint64_t stamp) const {
+        for (const SceneObject* at = this; at; at = at->parent_) {
+            if (at->changedAt_ > stamp)
+                return true;
+        }
+        return false;
+    }
+    // That, or something below it changed after `stamp`.
+    bool ChangedBelowSince(std::uint64_t stamp) const {
+        return changedBelowAt_ > stamp || ChangedSince(stamp);
+    }
+    // Stamps a change the setters do not see (a collider's size changed in place).
+    void NoteChange();
+
     // --- Physics side ---------------------------------------------------------------------
     // The physics world counts the colliders and bodies that joined on each object, here and
     // below, so that a move, a new layer or a destruction tells it which ones to look at again
@@ -127,6 +151,15 @@ private:
     void RefreshActiveInHierarchy(bool parentActive);
     void QueueForPhysics();
     void AddPhysicsBelow(int delta);
+    // A component known to be a T as a T.
+    template <class T>
+    static T* Cast(Component* component) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(component);
+        else
+            return dynamic_cast<T*>(component);
+    }
+    void NoteChangeBelow(std::uint64_t stamp);
 
     World* world_;
     std::string name_;
@@ -147,6 +180,8 @@ private:
     int physicsBelow_ = 0;  // and on its descendants
     bool physicsQueued_ = false;
     std::uint32_t recycleCount_ = 0;
+    std::uint64_t changedAt_ = 0;
+    std::uint64_t changedBelowAt_ = 0;
 };
 
 }  // namespace platform
@@ -173,8 +208,8 @@ T* SceneObject::GetComponent() const {
             // A final class has no subclasses: comparing the exact type is enough, and cheaper.
             if (typeid(*component) == typeid(T))
                 return static_cast<T*>(component.get());
-        } else if (auto* typed = dynamic_cast<T*>(component.get())) {
-            return typed;
+        } else if (component->type().template Is<T>(*component)) {
+            return Cast<T>(component.get());
         }
     }
     return nullptr;
@@ -186,8 +221,8 @@ std::vector<T*> SceneObject::GetComponents() const {
     for (const auto& component : components_) {
         if (component->IsBeingDestroyed())
             continue;
-        if (auto* typed = dynamic_cast<T*>(component.get()))
-            found.push_back(typed);
+        if (component->type().template Is<T>(*component))
+            found.push_back(Cast<T>(component.get()));
     }
     return found;
 }

@@ -93,6 +93,22 @@ public:
     std::unique_ptr<DataAsset> CreateAsset() const { return createAsset_(); }
     // Is `component` of this type or of a type derived from it?
     bool Matches(const Component& component) const { return isInstance_ && isInstance_(&component); }
+    // Whether `component`, whose own type this is, is a T. Known after the first question per T,
+    // so a look-up by a base class (every Wall, every Collider) costs a few comparisons per
+    // component rather than a dynamic_cast.
+    template <class T>
+    bool Is(const Component& component) const {
+        if constexpr (std::is_same_v<T, Component>)
+            return true;
+        static const char tag = 0;  // one per T
+        for (const auto& [which, is] : kinds_) {
+            if (which == &tag)
+                return is;
+        }
+        const bool is = dynamic_cast<const T*>(&component) != nullptr;
+        kinds_.emplace_back(&tag, is);
+        return is;
+    }
 
 private:
     template <class T>
@@ -104,6 +120,7 @@ private:
     std::function<std::unique_ptr<Component>()> createComponent_;
     std::function<std::unique_ptr<DataAsset>()> createAsset_;
     std::function<bool(const Component*)> isInstance_;
+    mutable std::vector<std::pair<const void*, bool>> kinds_;  // by a tag per T: is one
 };
 
 template <class T>

@@ -216,6 +216,7 @@ void World::Destroy(SceneObject* object) {
     if (!object || object->destroyPending_)
         return;
     MarkForDestroy(*object);
+    object->NoteChange();  // its components no longer count
     destroyObjects_.push_back(object);
 }
 
@@ -233,6 +234,7 @@ void World::Destroy(Component* component) {
         return;
     component->destroyPending_ = true;
     component->object_->NotePhysicsChange();
+    component->object_->NoteChange();
     destroyComponents_.push_back(component);
 }
 
@@ -308,8 +310,10 @@ void World::DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*
                       [&](const std::unique_ptr<Component>& owned) { return owned.get() == component; });
     }
     for (SceneObject* object : dying) {
-        if (object->parent_ && !dyingSet.contains(object->parent_))
+        if (object->parent_ && !dyingSet.contains(object->parent_)) {
             std::erase(object->parent_->children_, object);
+            object->parent_->NoteChangeBelow(++changeClock_);
+        }
     }
     std::erase_if(objects_,
                   [&](const std::unique_ptr<SceneObject>& owned) { return dyingSet.contains(owned.get()); });

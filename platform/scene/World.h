@@ -67,6 +67,9 @@ public:
     void FindAll(std::vector<T*>& found) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     std::size_t ComponentCount() const { return components_.size(); }
+    // Counts every change of an object's pose, parent, active flag or components: what
+    // SceneObject::changedAt compares with.
+    std::uint64_t changeClock() const { return changeClock_; }
 
     // --- Engine side -------------------------------------------------------------------
     // Objects built by the content loader: they exist but run no hook until adopted.
@@ -127,19 +130,20 @@ private:
     const std::vector<const TypeList*>& ListsOf() const;
     template <class T>
     static T* As(Component* component) {
-        if constexpr (std::is_base_of_v<Component, T>)
-            return static_cast<T*>(component);
-        else
-            return dynamic_cast<T*>(component);
+        return SceneObject::Cast<T>(component);
     }
     template <class T>
     static std::uint64_t OrderOf(const T* typed) {
-        return dynamic_cast<const Component*>(typed)->order_;
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<const Component*>(typed)->order_;
+        else
+            return dynamic_cast<const Component*>(typed)->order_;
     }
     std::vector<std::unique_ptr<TypeList>> typeLists_;  // in the order their types first appeared
     std::unordered_map<const TypeInfo*, TypeList*> listOfType_;
     mutable std::unordered_map<const void*, TypeQuery> queries_;  // by a tag per T
     std::uint64_t nextOrder_ = 0;
+    std::uint64_t changeClock_ = 0;
     std::vector<Component*> physicsStep_;
     std::vector<Component*> frame_;
     std::vector<Component*> afterFrame_;

@@ -1,8 +1,10 @@
 // The camera's fading of what stands between it and the painter: the pieces in the way fade
 // over the fade time, keeping their shared materials, and come back when the painter is clear; thin
 // posts within the painter's width and trim beside a faded piece count, other layers and
-// pieces aside do not; the follow camera's current target is the one kept in sight.
+// pieces aside do not; the follow camera's current target is the one kept in sight; a piece is
+// judged again once it, what it carries or its trim changed.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -120,6 +122,84 @@ TEST_F(OccluderFaderTest, TrimBesideAFadedPieceFadesWhereItIsInTheWay) {
     EXPECT_TRUE(fader_->IsClearing(rim));
     EXPECT_FALSE(fader_->IsClearing(farRim));
     EXPECT_FALSE(fader_->IsClearing(lone)) << "trim of nothing that fades";
+}
+
+// Each piece starts clear of the view and is seen for a few frames; then a change brings it, or
+// what it carries, or trim beside a faded wall, into the way.
+TEST_F(OccluderFaderTest, APieceIsJudgedAgainOnceItWhatItCarriesOrItsTrimChanges) {
+    const glm::vec3 inTheWay{0.0f, 1.1f, -1.0f};
+    const glm::vec3 wallSize{6.0f, 2.2f, 0.3f};
+    const glm::vec3 aside{4.0f, 1.1f, -1.0f};  // near, but clear of the view
+    struct Case {
+        const char* name;
+        // Builds the pieces; returns the one that is in the way after `change`.
+        std::function<SceneObject&(std::function<void()>& change)> build;
+    };
+    const Case cases[] = {
+        {"the piece moved",
+         [&](std::function<void()>& change) -> SceneObject& {
+             SceneObject& wall = Box("Wall", aside, wallSize);
+             change = [&wall, inTheWay] { wall.SetPosition(inTheWay); };
+             return wall;
+         }},
+        {"its parent moved",
+         [&](std::function<void()>& change) -> SceneObject& {
+             SceneObject& house = t.world().CreateObject("House");
+             house.SetPosition({4.0f, 0.0f, 0.0f});
+             SceneObject& wall = Box("Wall", aside, wallSize, &house);
+             change = [&house] { house.SetPosition({0.0f, 0.0f, 0.0f}); };
+             return wall;
+         }},
+        {"a drawn part of it moved into the way",
+         [&](std::function<void()>& change) -> SceneObject& {
+             SceneObject& post = Box("Post", {3.0f, 1.1f, -1.0f}, {0.1f, 2.2f, 0.1f});
+             SceneObject& sign = Box("Sign", {5.0f, 1.1f, -1.0f}, {2.0f, 1.0f, 0.1f}, &post, false);
+             change = [&sign] { sign.SetPosition({0.0f, 1.1f, -1.0f}); };
+             return post;
+         }},
+        {"a part in the way began to draw",
+         [&](std::function<void()>& change) -> SceneObject& {
+             SceneObject& post = Box("Post", {3.0f, 1.1f, -1.0f}, {0.1f, 2.2f, 0.1f});
+             SceneObject& sign = t.world().CreateObject("Sign", &post);
+             sign.SetPosition({0.0f, 1.1f, -1.0f});
+             sign.SetLocalScale({20.0f, 0.5f, 1.0f});
+             change = [this, &sign] {
+                 sign.AddComponent<platform::MeshRenderer>()->SetSharedMaterial(shared_);
+             };
+             return post;
+         }},
+        {"trim beside a faded wall moved into the way",
+         [&](std::function<void()>& change) -> SceneObject& {
+             SceneObject& house = t.world().CreateObject("House");
+             Box("Wall", inTheWay, wallSize, &house);
+             SceneObject& rim = Box("Rim", {0.0f, 2.3f, 8.0f}, {6.0f, 0.06f, 0.8f}, &house, false, 0);
+             change = [&rim] { rim.SetPosition({0.0f, 2.3f, -1.6f}); };
+             return rim;
+         }},
+        {"trim beside a faded wall was switched on",
+         [&](std::function<void()>& change) -> SceneObject& {
+             SceneObject& house = t.world().CreateObject("House");
+             Box("Wall", inTheWay, wallSize, &house);
+             SceneObject& rim = Box("Rim", {0.0f, 2.3f, -1.6f}, {6.0f, 0.06f, 0.8f}, &house, false, 0);
+             rim.SetActive(false);
+             change = [&rim] { rim.SetActive(true); };
+             return rim;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::function<void()> change;
+        SceneObject& piece = c.build(change);
+        t.Frames(3, kFrame);
+        EXPECT_FALSE(fader_->IsClearing(piece));
+        change();
+        t.Frame(kFrame);
+        EXPECT_TRUE(fader_->IsClearing(piece));
+        // Clear the stage for the next case.
+        t.world().Destroy(piece.root());
+        t.Frames(12, kFrame);
+        ASSERT_EQ(fader_->fadedCount(), 0u);
+    }
 }
 
 TEST_F(OccluderFaderTest, KeepsTheFollowCamerasCurrentTargetInSightAndLetsGoOfWhatIsDestroyed) {

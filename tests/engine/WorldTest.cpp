@@ -40,6 +40,15 @@ struct Circle final : Shape {
     static constexpr std::string_view kTypeName = "TestCircle";
 };
 
+// A component that is also something else than a component.
+struct Labelled {
+    virtual ~Labelled() = default;
+    std::string label = "labelled";
+};
+struct Sign : platform::Component, Labelled {
+    static constexpr std::string_view kTypeName = "TestSign";
+};
+
 std::vector<std::string> Owners(const std::vector<Shape*>& shapes) {
     std::vector<std::string> names;
     for (const Shape* shape : shapes)
@@ -81,6 +90,99 @@ TEST(Transform, RotateLocalTurnsAboutTheObjectsOwnAxis) {
     object.SetRotation(Yaw(90));
     object.RotateLocal({1, 0, 0}, 90);  // pitch down about its own right axis (world -z)
     ExpectNear(object.forward(), {0, -1, 0});
+}
+
+// What is kept from an object (a box around what it draws) is good while no change of it, its
+// parents or (for the box) what is below it came after the reading taken with it.
+TEST(Transform, ChangesStampTheObjectItsParentsSeeThemBelowAndItsChildrenFollow) {
+    TestEngine t = MakeEngine();
+    platform::World& world = t.world();
+    struct Case {
+        const char* name;
+        void (*change)(platform::World& world, platform::SceneObject& middle);
+    };
+    const Case cases[] = {
+        {"local position",
+         [](platform::World&, platform::SceneObject& m) {
+             m.SetLocalPosition({1, 0, 0});
+         }},
+        {"local rotation", [](platform::World&, platform::SceneObject& m) { m.SetLocalRotation(Yaw(30)); }},
+        {"local scale",
+         [](platform::World&, platform::SceneObject& m) {
+             m.SetLocalScale({2, 2, 2});
+         }},
+        {"world position",
+         [](platform::World&, platform::SceneObject& m) {
+             m.SetPosition({0, 3, 0});
+         }},
+        {"world rotation", [](platform::World&, platform::SceneObject& m) { m.SetRotation(Yaw(45)); }},
+        {"turned",
+         [](platform::World&, platform::SceneObject& m) {
+             m.RotateLocal({0, 1, 0}, 10);
+         }},
+        {"switched off", [](platform::World&, platform::SceneObject& m) { m.SetActive(false); }},
+        {"component added", [](platform::World&, platform::SceneObject& m) { m.AddComponent<Square>(); }},
+        {"component destroyed",
+         [](platform::World& w, platform::SceneObject& m) { w.Destroy(m.GetComponent<Recorder>()); }},
+        {"moved under another parent",
+         [](platform::World& w, platform::SceneObject& m) { m.SetParent(&w.CreateObject("Elsewhere")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& top = world.CreateObject("Top");
+        auto& middle = world.CreateObject("Middle", &top);
+        auto& bottom = world.CreateObject("Bottom", &middle);
+        auto& sibling = world.CreateObject("Sibling", &top);
+        middle.AddComponent<Recorder>();
+        const std::uint64_t stamp = world.changeClock();
+        // Reading changes nothing.
+        (void)bottom.position();
+        (void)middle.GetComponent<Shape>();
+        EXPECT_FALSE(top.ChangedBelowSince(stamp));
+
+        c.change(world, middle);
+        EXPECT_TRUE(middle.ChangedSince(stamp));
+        EXPECT_TRUE(bottom.ChangedSince(stamp)) << "its place hangs on its parent's";
+        EXPECT_FALSE(top.ChangedSince(stamp));
+        EXPECT_TRUE(top.ChangedBelowSince(stamp));
+        EXPECT_FALSE(sibling.ChangedBelowSince(stamp));
+        world.Destroy(&top);
+        t.Frame();
+    }
+
+    // A child that goes at the end of the frame changes what is below its parent, not the parent.
+    auto& parent = world.CreateObject("Parent");
+    auto& child = world.CreateObject("Child", &parent);
+    t.Frame();
+    world.Destroy(&child);
+    const std::uint64_t stamp = world.changeClock();
+    t.Frame();
+    EXPECT_FALSE(parent.ChangedSince(stamp));
+    EXPECT_TRUE(parent.ChangedBelowSince(stamp));
+}
+
+TEST(World, AnObjectsLookUpsByABaseClassFindEachKindOfComponent) {
+    TestEngine t = MakeEngine();
+    auto& mixed = t.world().CreateObject("Mixed");
+    mixed.AddComponent<Recorder>();
+    auto* circle = mixed.AddComponent<Circle>();
+    auto* sign = mixed.AddComponent<Sign>();
+    auto* square = mixed.AddComponent<Square>();
+    auto& plain = t.world().CreateObject("Plain");
+    auto* recorder = plain.AddComponent<Recorder>();
+
+    // Asked twice: the second answer comes from what the first learnt of each type.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(mixed.GetComponent<Shape>(), circle);
+        EXPECT_EQ(mixed.GetComponents<Shape>(), (std::vector<Shape*>{circle, square}));
+        Labelled* labelled = mixed.GetComponent<Labelled>();
+        ASSERT_EQ(labelled, static_cast<Labelled*>(sign)) << "the other base's own address";
+        EXPECT_EQ(labelled->label, "labelled");
+        EXPECT_EQ(plain.GetComponent<Shape>(), nullptr);
+        EXPECT_EQ(plain.GetComponent<Labelled>(), nullptr);
+        EXPECT_EQ(plain.GetComponent<platform::Component>(), recorder);
+    }
 }
 
 TEST(World, LookUpsSeeOnlyActiveObjectsAndEnabledComponents) {
