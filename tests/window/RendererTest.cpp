@@ -190,9 +190,11 @@ TEST_F(Drawing, ManyMeshesOfOneMaterialCostNoMoreDrawCalls) {
     AddMesh("Cube", red, {0, 0.5f, 0});
     Draw();
     const int one = drawCalls();
+    // All in view: what the camera does not see is not drawn.
     for (int i = 0; i < 300; ++i)
-        AddMesh("Cube", red, {static_cast<float>(i % 20) - 10.0f, 0.5f, static_cast<float>(i / 20)},
-                {0.5f, 0.5f, 0.5f})
+        AddMesh("Cube", red,
+                {static_cast<float>(i % 20) * 0.5f - 5.0f, 0.2f, static_cast<float>(i / 20) * 0.5f},
+                {0.4f, 0.4f, 0.4f})
             .material()
             ->color = glm::vec4(0.2f, static_cast<float>(i) / 300.0f, 0.4f, 1.0f);  // own colour, same state
     Draw();
