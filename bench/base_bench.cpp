@@ -1,12 +1,12 @@
 // The cost of a frame in the base with everything bought (every purchase zone, the three
 // workers at work, three pipes filling buckets, the enlarged yard) against the same base with
-// nothing bought, on the game's own content and in one run; and a frame of the two busiest
-// painting jobs with the player and three workers at work. A steady frame must not allocate:
-// the run exits 1 if one did.
+// nothing bought, on the game's own content and in one run; and a frame of every painting job
+// with the player and three workers at work. A steady frame must not allocate: the run exits 1
+// if one did (PAINTCREW_ALLOC_TRACE=1 shows where).
 //
 //   Base/NothingBought    a new player's base: the zones wait, one pipe pours.
 //   Base/EverythingBought every zone bought, three workers hired: they walk and fetch paint.
-//   Job/Job4, Job/Job5    the job started, three workers hired, the player walking a slow
+//   Job/Job1 ... Job/Job5 the job started, three workers hired, the player walking a slow
 //                         circle; walls take a thousand times their paint, so the painting goes on.
 
 #include <cmath>
@@ -114,6 +114,9 @@ void Job(benchmark::State& state, const char* scene) {
 
 BENCHMARK(Base_NothingBought)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Base_EverythingBought)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Job, Job1, "Job1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Job, Job2, "Job2")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Job, Job3, "Job3")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Job, Job4, "Job4")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Job, Job5, "Job5")->Unit(benchmark::kMicrosecond);
 

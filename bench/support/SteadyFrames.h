@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include <benchmark/benchmark.h>
@@ -15,15 +16,19 @@
 namespace bench_support {
 
 // Warms the engine up for `warmUpFrames`, then times one frame per iteration; the counter
-// "allocs_per_frame" is the average number of allocations of a timed frame.
+// "allocs_per_frame" is the average number of allocations of a timed frame. With
+// PAINTCREW_ALLOC_TRACE set, each of those allocations writes its call stack to stderr.
 inline void TimeSteadyFrames(benchmark::State& state, platform::Engine& engine, float frameSeconds,
                              int warmUpFrames) {
     for (int i = 0; i < warmUpFrames; ++i)
         engine.RunFrame(frameSeconds);
+    const bool trace = std::getenv("PAINTCREW_ALLOC_TRACE") != nullptr;
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         const std::uint64_t before = testing_support::AllocationCount();
+        testing_support::TraceAllocations(trace);
         engine.RunFrame(frameSeconds);
+        testing_support::TraceAllocations(false);
         allocations += testing_support::AllocationCount() - before;
     }
     state.counters["allocs_per_frame"] =

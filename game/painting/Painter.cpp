@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
 
@@ -32,6 +33,9 @@ void Painter::Describe(platform::TypeBuilder<Painter>& type) {
 }
 
 void Painter::OnFirstActive() {
+    // The wall search's lists get their room now, not at the first search in play.
+    overlaps_.reserve(platform::PhysicsWorld::kQueryRoom);
+    inReach_.reserve(platform::PhysicsWorld::kQueryRoom);
     ikDirector_ = object().GetComponent<IKDirector>();
     CheckPainterStats();
     paintTank_ = object().GetComponentInChildren<PaintTank>();
@@ -48,6 +52,7 @@ bool Painter::PaintWallRequest(Wall* wall) {
 void Painter::FindWall() {
     engine().physics().OverlapSphere(object().position(), checkRadius, paintableMask, overlaps_);
     inReach_.clear();
+    inReach_.reserve(overlaps_.capacity());  // as much room as the query's list: grown only with it
     for (platform::Collider* collider : overlaps_) {
         if (Wall* wall = collider->object().GetComponent<Wall>())
             inReach_.push_back(wall);

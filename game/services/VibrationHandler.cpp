@@ -18,6 +18,7 @@ void VibrationHandler::Describe(platform::TypeBuilder<VibrationHandler>& type) {
 void VibrationHandler::OnCreated() {
     instance = this;
     usedHaptics.clear();
+    usedHaptics.reserve(EnumNames(HapticTypes{}).size());  // each kind cools down once at a time
     // Read here too, so components that vibrate before this handler's first frame (the game
     // manager starting up ahead of it) already get the player's setting.
     CheckPreferenceChange();

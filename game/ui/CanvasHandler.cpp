@@ -85,6 +85,12 @@ void CanvasHandler::OnCreated() {
 }
 
 void CanvasHandler::OnFirstActive() {
+    // Painters finishing tanks and walls show several messages at once: copies made now keep
+    // those moments from building new ones mid-play.
+    for (const platform::TemplateRef* message : {&messageWorld, &messageCoinWorld}) {
+        if (*message)
+            engine().pool().Preload(*message, kPreloadedMessages);
+    }
     CheckDebug();
     ApplyStoredSettings();
 }

@@ -46,6 +46,7 @@ public:
     platform::Handle<platform::Text> gameLevelNumberText;
     platform::Handle<platform::Text> gameLevelNumberTextCustomProgressBar;
     platform::Handle<platform::Text> gameNextLevelNumberTextCustomProgressBar;  // optional
+    static constexpr int kPreloadedMessages = 8;
     platform::TemplateRef messageWorld;
     platform::TemplateRef messageCoinWorld;
     platform::TemplateRef messageUI;

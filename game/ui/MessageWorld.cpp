@@ -19,6 +19,12 @@ void MessageWorld::Describe(platform::TypeBuilder<MessageWorld>& type) {
     type.Field("messageText", &MessageWorld::messageText).Field("scale", &MessageWorld::scale, 0.0f, 1000.0f);
 }
 
+void MessageWorld::OnCreated() {
+    // Pooled copies show one message after another: room made once keeps them from growing it.
+    if (messageText)
+        messageText->text.reserve(kMessageRoom);
+}
+
 void MessageWorld::SetMessage(const std::string& message, const glm::vec3& moveTo, float size, float life,
                               float moveTime, float scaleInTime, float scaleOutTime, bool lookAtCamera) {
     scale = size;
@@ -32,9 +38,11 @@ void MessageWorld::SetMessage(const std::string& message, const glm::vec3& moveT
     tweens.ScaleTo(self, glm::vec3(0.0f), scaleOutTime)
         .SetDelay(std::max(life - scaleInTime, 0.0f))
         .SetEase(platform::Ease::InQuad)
-        .OnComplete([handle = platform::Handle<MessageWorld>(this)] {
-            if (handle)
-                handle->Die();
+        // The tween runs only while the object lives, so the object is safe to hold; a plain
+        // pointer fits in the callback without a heap copy, where a handle does not.
+        .OnComplete([owner = &self] {
+            if (MessageWorld* shown = owner->GetComponent<MessageWorld>())
+                shown->Die();
         });
     tweens.MoveTo(self, self.position() + moveTo, moveTime).SetEase(platform::Ease::InSine);
     lookAtCam = lookAtCamera;

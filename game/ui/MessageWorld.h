@@ -3,6 +3,7 @@
 // away. A coin message reports where it vanished, so the coin stream of a money award can go on
 // from there.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -36,9 +37,11 @@ public:
     bool lookAtCamera() const { return lookAtCam; }
 
 protected:
+    void OnCreated() override;
     void OnAfterFrame() override;
 
 private:
+    static constexpr std::size_t kMessageRoom = 64;  // characters; longer messages grow it once
     void Die();
 
     bool lookAtCam = false;

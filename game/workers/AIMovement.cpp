@@ -33,6 +33,9 @@ void AIMovement::OnFirstActive() {
     // An unhired worker is on its way out.
     if (object().IsBeingDestroyed())
         return;
+    // The searches' lists get their room now, not at a worker's first search in play.
+    overlaps_.reserve(platform::PhysicsWorld::kQueryRoom);
+    buckets_.reserve(platform::World::kFoundRoom);
     nma_ = object().GetComponent<platform::NavAgent>();
     if (platform::NavAgent* agent = nma_.get())
         agent->updatePosition = false;  // the worker moves itself by the agent's velocity

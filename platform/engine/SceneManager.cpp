@@ -2,8 +2,15 @@
 
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/schedule/Routine.h"
 
 namespace platform {
+
+namespace {
+// Free routine frames of each common size kept ready after a load: more routines of one size
+// than ever running at once (buckets sliding into a stack together) take these.
+constexpr std::size_t kSpareRoutineFrames = 8;
+}  // namespace
 
 int SceneManager::sceneCount() const {
     return engine_.content().SceneCount();
@@ -62,6 +69,8 @@ bool SceneManager::LoadNow(int buildIndex) {
     world.NotifySceneLoaded();
     // The navigation mesh from the live scene's static colliders, before any component first runs.
     engine_.navigation().BuildForScene();
+    engine_.physics().MakeRoom();
+    ReserveRoutineFrames(kSpareRoutineFrames);
     loading_ = false;
     ++loadsDone_;
     Log::Info("[scene] loaded " + activeName_ + " (build index " + std::to_string(buildIndex) + ")");

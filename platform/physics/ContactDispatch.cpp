@@ -13,6 +13,13 @@ std::uint64_t KeyOf(std::uint32_t a, std::uint32_t b) {
 }
 }  // namespace
 
+ContactDispatch::ContactDispatch() {
+    // Room for a busy scene's touching pairs made once: a step with more than ever does not
+    // grow the lists.
+    for (std::vector<Pair>* list : {&current_, &found_, &ends_, &starts_, &stays_})
+        list->reserve(kRoom);
+}
+
 void ContactDispatch::Found(const Side& a, const Side& b, bool trigger) {
     Pair pair;
     pair.key = KeyOf(a.joinSeq, b.joinSeq);

@@ -5,6 +5,7 @@
 // components still running when their turn comes; a leave or end is dropped once either
 // collider has left the world. Private to platform/physics.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
         std::uint32_t joinSeq = 0;
         SceneObject* bodyObject = nullptr;
     };
+
+    ContactDispatch();
 
     // The pairs touching after this step, in any order and with repeats.
     void BeginStep() { found_.clear(); }
@@ -56,6 +59,7 @@ private:
     void SendTo(SceneObject& object, Kind kind, const Pair& pair, Collider& partner);
     void DeliverAll(std::vector<Pair>& events, bool ending);
 
+    static constexpr std::size_t kRoom = 256;
     std::vector<Pair> current_;  // touching after the last step, by key
     std::vector<Pair> found_;
     std::vector<Pair> ends_;

@@ -128,6 +128,7 @@ public:
     bool Meet(const btCollisionObject& a, const btCollisionObject& b) const;
     bool LayersCollide(int a, int b) const { return (layerMatrix[a] >> b) & 1u; }
 
+    void MakeRoom();
     void Join(Collider& collider);
     void Leave(Collider& collider);
     void Join(RigidBody& body);

@@ -194,6 +194,10 @@ bool PhysicsWorld::Impl::RayCast(const glm::vec3& origin, const glm::vec3& direc
 void PhysicsWorld::Impl::OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
                                        std::vector<Collider*>& out, bool includeTriggers) {
     out.clear();
+    // A caller's list kept between queries gets its room on the first: a later query that finds
+    // more than ever does not grow it.
+    if (out.capacity() < PhysicsWorld::kQueryRoom)
+        out.reserve(PhysicsWorld::kQueryRoom);
     if (!(radius >= 0.0f) || !std::isfinite(radius))
         return;
     Sync(false);

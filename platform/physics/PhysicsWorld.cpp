@@ -86,6 +86,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& physics)
     queryObject_->setCollisionShape(querySphere_.get());
     queryObject_->setUserIndex(kNotOurs);
     spareColliders_.reserve(kSpareColliders);
+    queryHits_.reserve(PhysicsWorld::kQueryRoom * 4);  // a compound's children and repeats come twice or more
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -115,6 +116,21 @@ int TakeSlot(std::vector<std::unique_ptr<State>>& table, std::vector<int>& freeS
     return static_cast<int>(table.size()) - 1;
 }
 }  // namespace
+
+void PhysicsWorld::Impl::MakeRoom() {
+    const std::size_t spares = std::min(PhysicsWorld::kColliderHeadroom, kSpareColliders);
+    while (spareColliders_.size() < spares) {
+        auto state = std::make_unique<ColliderState>();
+        state->chain.reserve(kChainLinks);
+        spareColliders_.push_back(std::move(state));
+    }
+    const std::size_t slots = colliders_.size() - freeColliderSlots_.size() + PhysicsWorld::kColliderHeadroom;
+    colliders_.reserve(std::max(slots, colliders_.size()));
+    freeColliderSlots_.reserve(colliders_.capacity());
+    dirtyColliders_.reserve(colliders_.capacity());
+    syncing_.reserve(colliders_.capacity());
+    changedObjects_.reserve(colliders_.capacity());
+}
 
 void PhysicsWorld::Impl::Join(Collider& collider) {
     PC_ASSERT(collider.slot_ < 0, "A collider joins the physics world once: it is already in it.");
@@ -318,6 +334,10 @@ void PhysicsWorld::WriteBack() {
 
 void PhysicsWorld::DeliverContacts(World& world) {
     impl_->DeliverContacts(world);
+}
+
+void PhysicsWorld::MakeRoom() {
+    impl_->MakeRoom();
 }
 
 void PhysicsWorld::Join(Collider& collider) {

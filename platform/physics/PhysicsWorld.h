@@ -13,6 +13,7 @@
 // object is moved or re-layered; after changing them on a static collider in place, call
 // Collider::Refresh.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -52,7 +53,9 @@ public:
     // is being destroyed has already left.
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
                                          bool includeTriggers = true);
-    // Reuses `out` (cleared first) so a per-step query allocates nothing once warm.
+    // Reuses `out` (cleared first, given room for kQueryRoom on first use) so a per-step query
+    // allocates nothing once warm; a list reserved that far beforehand never grows in play.
+    static constexpr std::size_t kQueryRoom = 64;
     void OverlapSphere(const glm::vec3& center, float radius, LayerMask mask, std::vector<Collider*>& out,
                        bool includeTriggers = true);
 
@@ -61,6 +64,12 @@ public:
     bool LayersCollide(int a, int b) const;
 
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
+    // Makes room for kColliderHeadroom colliders more than are in the world now: records, slots
+    // and lists of changes. Called once a scene is loaded, so that play switching on more
+    // pooled copies than ever does not allocate for them.
+    static constexpr std::size_t kColliderHeadroom = 64;
+    void MakeRoom();
 
     // Colliders and bodies in the world now (tests and tools).
     std::size_t ColliderCount() const;

@@ -33,7 +33,9 @@ void ObjectPool::Retire(SceneObject& object) {
         Retire(*child);
 }
 
-ObjectPool::ObjectPool(World& world) : world_(world) {}
+ObjectPool::ObjectPool(World& world) : world_(world) {
+    stocks_.reserve(kStocks);
+}
 
 ObjectPool::Stock& ObjectPool::StockOf(const TemplateRef& what) {
     PC_ASSERT(what != nullptr, "The pool spawns templates: check that the template field is set in content.");
@@ -41,8 +43,12 @@ ObjectPool::Stock& ObjectPool::StockOf(const TemplateRef& what) {
         if (stock.what == what)
             return stock;
     }
-    stocks_.push_back(Stock{what, {}, {}});
-    return stocks_.back();
+    Stock& stock = stocks_.emplace_back(Stock{what, {}, {}});
+    // Room for the copies play has out at once, made with the stock: spawning and handing back
+    // never grow its lists.
+    stock.waiting.reserve(kCopiesRoom);
+    stock.out.reserve(kCopiesRoom);
+    return stock;
 }
 
 const ObjectPool::Stock* ObjectPool::FindStock(const TemplateRef& what) const {

@@ -59,6 +59,8 @@ private:
     void Retire(SceneObject& object);
     const Stock* FindStock(const TemplateRef& what) const;
 
+    static constexpr std::size_t kStocks = 32;
+    static constexpr std::size_t kCopiesRoom = 64;
     World& world_;
     std::vector<Stock> stocks_;
 };

@@ -35,6 +35,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
 }
 
 void ParticleSystem::OnEnabled() {
+    ReserveRoom();
     if (playOnAwake && !playing_)
         Play();
 }
@@ -165,7 +166,16 @@ Particle ParticleSystem::Spawn() {
     return particle;
 }
 
+void ParticleSystem::ReserveRoom() {
+    // Room for every particle the system may hold, made once: emitting never grows it.
+    const auto room = static_cast<std::size_t>(std::max(maxParticles, 0));
+    if (particles_.capacity() < room)
+        particles_.reserve(room);
+}
+
 void ParticleSystem::Emit(int count) {
+    if (count > 0)
+        ReserveRoom();
     const int room = std::max(maxParticles - static_cast<int>(particles_.size()), 0);
     for (int i = 0; i < std::min(count, room); ++i)
         particles_.push_back(Spawn());

@@ -84,6 +84,7 @@ protected:
 
 private:
     void Emit(int count);
+    void ReserveRoom();
     Particle Spawn();
     float Uniform(float min, float max);
 

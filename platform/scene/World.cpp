@@ -195,6 +195,10 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
 
 void World::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
     out.clear();
+    // A caller's list kept between searches gets its room on the first: a later search that
+    // finds more than ever does not grow it.
+    if (out.capacity() < kFoundRoom)
+        out.reserve(kFoundRoom);
     for (const auto& object : objects_) {
         if (object->activeInHierarchy_ && !object->destroyPending_ && object->tag_ == tag)
             out.push_back(object.get());
@@ -394,8 +398,18 @@ void World::Rewalk() {
         }
         if (list.size() == before)
             return;
-        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(before), list.end(),
-                           [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+        // Merged from the back through storage kept between calls: std::inplace_merge would
+        // take a buffer from the heap each time.
+        rewalkTail_.assign(list.begin() + static_cast<std::ptrdiff_t>(before), list.end());
+        std::size_t kept = before;
+        std::size_t added = rewalkTail_.size();
+        std::size_t write = list.size();
+        while (added > 0) {
+            if (kept > 0 && list[kept - 1]->order_ > rewalkTail_[added - 1]->order_)
+                list[--write] = list[--kept];
+            else
+                list[--write] = rewalkTail_[--added];
+        }
     };
     insert(physicsStep_, kHookPhysicsStep);
     insert(frame_, kHookFrame);

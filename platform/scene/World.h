@@ -5,6 +5,7 @@
 // destruction happens at the end of the frame.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +54,8 @@ public:
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
     // The same into `out` (cleared first), whose storage a caller that asks often keeps.
     void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+    // The room `out` gets on its first search; a list reserved that far beforehand never grows.
+    static constexpr std::size_t kFoundRoom = 64;
     SceneObject* FindByPath(std::string_view path) const;  // "Root/Child/Grandchild", active or not
     template <class T>
     T* FindFirst() const;
@@ -158,6 +161,7 @@ private:
     // is not walked over three times a frame, and come back through rewalk_ when they run.
     bool idleInWalks_ = false;
     std::vector<Component*> rewalk_;
+    std::vector<Component*> rewalkTail_;  // storage of the merge into the walks
 };
 
 template <class T>

@@ -22,6 +22,12 @@ void* TakeRoutineFrame(std::size_t size);
 void GiveBackRoutineFrame(void* frame, std::size_t size) noexcept;
 }  // namespace detail
 
+// Makes sure this thread has `count` free frames of every common size (up to kReservedFrameSize
+// bytes), so that more routines than ever running at once in play take no new frames. Called
+// once a scene is loaded.
+inline constexpr std::size_t kReservedFrameSize = 1024;
+void ReserveRoutineFrames(std::size_t count);
+
 enum class WaitKind { None, NextFrame, NextPhysicsStep, Seconds, UnscaledSeconds };
 
 struct RoutineWait {

@@ -52,6 +52,15 @@ void* TakeRoutineFrame(std::size_t size) {
     return ::operator new((kind + 1) * kGrain);
 }
 
+namespace {
+std::size_t FreeFrames(std::size_t kind) {
+    std::size_t count = 0;
+    for (const FreeFrame* frame = t_frames.heads[kind]; frame; frame = frame->next)
+        ++count;
+    return count;
+}
+}  // namespace
+
 void GiveBackRoutineFrame(void* frame, std::size_t size) noexcept {
     const std::size_t kind = ClassOf(size);
     if (kind >= kClasses || t_frames.closed) {
@@ -64,3 +73,15 @@ void GiveBackRoutineFrame(void* frame, std::size_t size) noexcept {
 }
 
 }  // namespace platform::detail
+
+namespace platform {
+
+void ReserveRoutineFrames(std::size_t count) {
+    for (std::size_t kind = 0; kind <= detail::ClassOf(kReservedFrameSize); ++kind) {
+        for (std::size_t have = detail::FreeFrames(kind); have < count; ++have)
+            detail::GiveBackRoutineFrame(::operator new((kind + 1) * detail::kGrain),
+                                         (kind + 1) * detail::kGrain);
+    }
+}
+
+}  // namespace platform

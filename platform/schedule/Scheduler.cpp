@@ -31,6 +31,13 @@ void Scheduler::CancelInvoke(const Component& owner, std::string_view operation)
     Compact();
 }
 
+Scheduler::Scheduler(const Time& time) : time_(time) {
+    // Room made once for a busy scene's calls and routines: starting one in play never grows it.
+    calls_.reserve(kRoom);
+    routines_.reserve(kRoom);
+    finished_.reserve(kRoom);
+}
+
 void Scheduler::CancelAllInvokes(const Component& owner) {
     for (DelayedCall& call : calls_) {
         if (call.ownerKey == &owner)

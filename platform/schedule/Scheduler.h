@@ -3,6 +3,7 @@
 // waiting for a physics step after each step, everything else once per frame after the
 // components' OnFrame. Entries whose component is gone are dropped.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,7 @@ struct OperationInfo;
 
 class Scheduler {
 public:
-    explicit Scheduler(const Time& time) : time_(time) {}
+    explicit Scheduler(const Time& time);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -61,6 +62,7 @@ private:
     void ResumeWhere(WaitKind kind);
     void Compact();
 
+    static constexpr std::size_t kRoom = 256;
     const Time& time_;
     std::vector<DelayedCall> calls_;
     std::vector<RunningRoutine> routines_;

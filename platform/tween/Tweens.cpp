@@ -169,6 +169,12 @@ TweenHandle Tweens::AddVector(Kind kind, int axis, SceneObject& object, const gl
     return Add(std::move(tween));
 }
 
+Tweens::Tweens() {
+    // Room for a busy scene's tweens made once: starting one in play never grows the lists.
+    tweens_.reserve(kRoom);
+    added_.reserve(kRoom);
+}
+
 TweenHandle Tweens::Add(Tween tween) {
     PC_ASSERT(!tween.object->IsBeingDestroyed(),
               "This object is being destroyed: do not start a tween on it.");

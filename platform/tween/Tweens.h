@@ -6,6 +6,7 @@
 //
 //   tweens.MoveTo(coin, {0, 2, 0}, 0.5f).SetDelay(0.1f).SetEase(Ease::OutBack).OnComplete([] { ... });
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -63,7 +64,7 @@ private:
 
 class Tweens {
 public:
-    Tweens() = default;
+    Tweens();
     Tweens(const Tweens&) = delete;
     Tweens& operator=(const Tweens&) = delete;
 
@@ -153,6 +154,7 @@ private:
     void Compact();
 
     // Both ordered by id: new ones go at the end, removal keeps the order.
+    static constexpr std::size_t kRoom = 256;
     std::vector<Tween> tweens_;
     std::vector<Tween> added_;  // made during Update, joined after it (tweens_ never moves meanwhile)
     std::uint64_t nextId_ = 1;

@@ -39,6 +39,12 @@ void DragSlider(Slider& slider, glm::vec2 point) {
 }  // namespace
 
 void UiSystem::AddCanvas(Canvas& canvas) {
+    // Pooled world messages carry canvases that come and go all through play: room made with
+    // the first keeps them from growing the lists.
+    if (registered_.capacity() < kCanvasRoom) {
+        registered_.reserve(kCanvasRoom);
+        ordered_.reserve(kCanvasRoom);
+    }
     registered_.push_back(&canvas);
 }
 

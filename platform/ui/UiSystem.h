@@ -9,6 +9,7 @@
 // drags its value. The topmost element under a touch takes it: the button it belongs to is
 // the nearest one at or above it.
 
+#include <cstddef>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -61,6 +62,7 @@ private:
     void Track(Tracked& tracked, glm::vec2 point);
     void End(Tracked& tracked, glm::vec2 point);
 
+    static constexpr std::size_t kCanvasRoom = 64;
     std::vector<Canvas*> registered_;  // in the order they became active
     std::vector<Canvas*> ordered_;
     std::vector<Target> targets_;  // in drawing order: later ones lie on top

@@ -1,10 +1,14 @@
 // Delayed calls by operation name and step-wise routines.
 
+#include <array>
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "platform/schedule/Routine.h"
 #include "tests/engine/Recorder.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/alloc/CountingAllocator.h"
 
 using engine_test::Journal;
 using engine_test::Recorder;
@@ -41,6 +45,14 @@ public:
             co_await platform::NextFrame{};
         }
     }
+    // A frame of its own size: the routines of other tests leave none of it behind.
+    platform::Routine Hold(double seconds) {
+        std::array<double, 40> kept{};
+        kept.fill(seconds);
+        co_await platform::Seconds{seconds};
+        held += kept.back();
+    }
+    double held = 0.0;
     platform::Routine CountSteps(int steps) {
         for (int i = 0; i < steps; ++i) {
             co_await platform::NextPhysicsStep{};
@@ -182,4 +194,18 @@ TEST_F(Routines, StopAllAndDieWithTheirComponentOrObjectActivity) {
     t.world().Destroy(&object);
     t.RunFor(0.5f);
     EXPECT_EQ(t->world().scheduler().RoutineCount(), 0u);
+}
+
+// Frames kept ready after a load serve more routines of one size at once than ever ran.
+TEST_F(Routines, ReservedFramesServeMoreRoutinesAtOnceThanEverRan) {
+    TestEngine t = MakeEngine();
+    auto* w = t.world().CreateObject("W").AddComponent<Waiter>();
+    t.Frame();
+    platform::ReserveRoutineFrames(8);
+    const std::uint64_t before = testing_support::AllocationCount();
+    for (int i = 0; i < 8; ++i)
+        w->StartRoutine(w->Hold(0.1));
+    EXPECT_EQ(testing_support::AllocationCount() - before, 0u);
+    t.RunFor(0.2f);
+    EXPECT_DOUBLE_EQ(w->held, 0.8);
 }

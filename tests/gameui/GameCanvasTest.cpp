@@ -132,7 +132,7 @@ TEST_F(GameCanvasTest, AnAwardsCoinsFlyToTheCounterAndTheWinPanelContinuesToTheN
     t.RunFor(0.2f);
     Tap(middle);
     GameManager::instance->AddCurrency(10, {0, 0, 0}, true);  // ten icons, 0.12 s apart
-    EXPECT_EQ(gameui_test::CountNamed(t.world(), "MessageCoinWorld"), 1);
+    EXPECT_EQ(gameui_test::CountShown(t.world(), "MessageCoinWorld"), 1);
     EXPECT_EQ(Find("Coins").children().size(), 1u);
     SceneObject* first = Find("Coins").children().front();
     const platform::Handle<SceneObject> icon = first;

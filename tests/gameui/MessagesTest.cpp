@@ -45,10 +45,10 @@ protected:
         t.Frame();
     }
 
-    // The message made last, by its template's name.
+    // The message made last of those shown, by its template's name.
     SceneObject* Newest(const std::string& name) {
         for (auto it = t.world().objects().rbegin(); it != t.world().objects().rend(); ++it) {
-            if ((*it)->name() == name && !(*it)->IsBeingDestroyed())
+            if ((*it)->name() == name && (*it)->activeInHierarchy() && !(*it)->IsBeingDestroyed())
                 return it->get();
         }
         return nullptr;
@@ -88,6 +88,20 @@ TEST_F(MessagesTest, AWorldMessageRisesGrowsAndIsGoneAfterItsLife) {
     EXPECT_EQ(again->GetComponentInChildren<platform::Text>()->text, "Again");
     EXPECT_EQ(again->localScale(), glm::vec3(0));
     EXPECT_EQ(again->position(), glm::vec3(4, 1.5f, 0));
+}
+
+// Painters filling tanks and finishing walls at once show several messages together: the
+// copies made when the level starts cover them, and copies handed back serve the next ones.
+TEST_F(MessagesTest, ManyMessagesAtOnceBuildNoNewCopiesFromContent) {
+    const int made = gameui_test::CountNamed(t.world(), "Message");
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < CanvasHandler::kPreloadedMessages; ++i)
+            Essentials::DisplayWorldMessage({static_cast<float>(i), 0, 0}, "Tank full");
+        EXPECT_EQ(gameui_test::CountShown(t.world(), "Message"), CanvasHandler::kPreloadedMessages) << round;
+        EXPECT_EQ(gameui_test::CountNamed(t.world(), "Message"), made) << round;
+        t.RunFor(1.3f);
+        EXPECT_EQ(gameui_test::CountShown(t.world(), "Message"), 0) << round;
+    }
 }
 
 TEST_F(MessagesTest, WorldMessagesKeepFacingTheCameraAsItMoves) {

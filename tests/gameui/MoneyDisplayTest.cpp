@@ -123,7 +123,7 @@ TEST_F(MoneyDisplayTest, AnAwardShowsACoinMessageAndSendsItsIconsOneEveryPointTw
     t->haptics().ClearPlayed();
 
     manager->AddCurrency(25, {0, 0, 0}, true);  // 25 gives 5 icons
-    ASSERT_EQ(gameui_test::CountNamed(t.world(), "Message"), 1);
+    ASSERT_EQ(gameui_test::CountShown(t.world(), "Message"), 1);
     EXPECT_EQ(gameui_test::CountNamed(t.world(), "Coin"), 1) << "the first icon leaves at once";
     t.RunFor(0.13f);
     EXPECT_EQ(gameui_test::CountNamed(t.world(), "Coin"), 2);

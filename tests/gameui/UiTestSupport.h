@@ -73,4 +73,12 @@ inline int CountNamed(const platform::World& world, const std::string& name) {
     return count;
 }
 
+// Those on screen: pooled copies waiting to be shown are switched off.
+inline int CountShown(const platform::World& world, const std::string& name) {
+    int count = 0;
+    for (const auto& object : world.objects())
+        count += object->name() == name && object->activeInHierarchy() && !object->IsBeingDestroyed() ? 1 : 0;
+    return count;
+}
+
 }  // namespace gameui_test

@@ -1,8 +1,12 @@
 // Sphere overlaps and ray casts: masks, triggers, order, and the world as the game left it.
 
+#include <cstdint>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "tests/physics/PhysicsScene.h"
+#include "tests/support/alloc/CountingAllocator.h"
 
 using physics_test::Body;
 using physics_test::PhysicsScene;
@@ -59,6 +63,44 @@ TEST(OverlapSphere, FiltersByMaskAndKeepsTheOrderOfJoining) {
 }
 
 // No step runs between the change and the query.
+// Pooled copies switched on in play, more at once than the world ever held, take the room made
+// after the load; a search's list kept between searches has room for all it finds.
+TEST(OverlapSphere, MoreCollidersThanEverAfterMakingRoomAllocateNothing) {
+    PhysicsScene scene;
+    scene.Box("First", {0, 0, 0}, {1, 1, 1});
+    std::vector<platform::SceneObject*> copies;
+    for (int i = 0; i < 40; ++i) {
+        platform::SceneObject& copy = scene.world().CreateObject("Copy");
+        copy.SetActive(false);
+        copy.SetPosition({0.01f * static_cast<float>(i), 0, 0});
+        copy.AddComponent<platform::BoxCollider>();
+        copies.push_back(&copy);
+    }
+    auto switchOn = [&](std::size_t from, std::size_t to, bool on) {
+        for (std::size_t i = from; i < to; ++i)
+            copies[i]->SetActive(on);
+    };
+    // Half of them out at a time, as a pool hands them out and back.
+    switchOn(0, 20, true);
+    scene.Step(1);
+    switchOn(0, 20, false);
+    switchOn(20, 40, true);
+    scene.Step(1);
+    switchOn(20, 40, false);
+    scene.Step(1);
+    std::vector<Collider*> found;
+    scene.physics().OverlapSphere({0, 0, 0}, 0.5f, LayerMask{}, found);
+    ASSERT_EQ(found.size(), 1u);
+    scene.physics().MakeRoom();
+
+    const std::uint64_t before = testing_support::AllocationCount();
+    switchOn(0, 40, true);
+    scene.Step(1);
+    scene.physics().OverlapSphere({0, 0, 0}, 0.5f, LayerMask{}, found);
+    EXPECT_EQ(testing_support::AllocationCount() - before, 0u);
+    EXPECT_EQ(found.size(), 41u);
+}
+
 TEST(OverlapSphere, SeesWhatTheGameChangedSinceTheLastStep) {
     PhysicsScene scene;
     auto& moved = scene.Box("Moved", {1, 0, 0}, {1, 1, 1});

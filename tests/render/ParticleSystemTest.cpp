@@ -1,6 +1,8 @@
 // The particle system's simulation on scaled frame time: emission rate and bursts, lifetime,
 // speed and gravity, the cycle and its restart, and the stop notification.
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -9,6 +11,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/World.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/alloc/CountingAllocator.h"
 
 using platform::ParticleShape;
 using platform::ParticleSystem;
@@ -75,6 +78,21 @@ TEST(ParticleSystem, AHugeRateFillsTheCapacityWithoutOverflowing) {
         system.Simulate(0.1f);
         EXPECT_EQ(system.particles().size(), 50u);
     }
+}
+
+// A spray switched on has room for all its particles: filling it up in play allocates nothing.
+TEST(ParticleSystem, FillingUpToItsCapacityAllocatesNothing) {
+    TestEngine t;
+    ParticleSystem& system = MakeSystem(t, [](ParticleSystem& s) {
+        s.rateOverTime = 1000.0f;
+        s.maxParticles = 300;
+        s.startLifetime = 10.0f;
+    });
+    const std::uint64_t before = testing_support::AllocationCount();
+    for (int i = 0; i < 40; ++i)
+        system.Simulate(0.01f);
+    EXPECT_EQ(testing_support::AllocationCount() - before, 0u);
+    EXPECT_EQ(system.particles().size(), 300u);
 }
 
 TEST(ParticleSystem, BurstsAtTheStartOfEachCycleAndRestartsAtTimeZero) {

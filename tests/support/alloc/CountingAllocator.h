@@ -11,4 +11,8 @@ namespace testing_support {
 // Allocations made since the program started: take the difference around the code measured.
 std::uint64_t AllocationCount();
 
+// While on, every allocation writes its call stack to stderr (addresses as binary+offset, for
+// addr2line -C -f -e <binary>): for finding what allocates in code that must not.
+void TraceAllocations(bool on);
+
 }  // namespace testing_support
