@@ -31,6 +31,7 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!object_ || !object_->live_ || !created_)
         return;
+    world().NoteListingChange();
     if (enabled && object_->activeInHierarchy())
         world().StartRunning(*this);
     if (!enabled)

@@ -42,6 +42,11 @@ void SceneObject::NoteChangeBelow(std::uint64_t stamp) {
         at->changedBelowAt_ = stamp;
 }
 
+void SceneObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    world_->NoteListingChange();
+}
+
 void SceneObject::SetLayer(int layer) {
     PC_ASSERT(layer >= 0 && layer < 32,
               "Layers are numbered 0 to 31: look the number up by the layer's name.");

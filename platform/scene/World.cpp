@@ -81,6 +81,7 @@ std::vector<std::unique_ptr<SceneObject>> World::StageCopy(const TemplateRef& wh
 }
 
 void World::ListByType(Component& component) {
+    NoteListingChange();
     component.order_ = nextOrder_++;
     TypeList*& list = listOfType_[component.type_];
     if (!list) {
@@ -91,6 +92,7 @@ void World::ListByType(Component& component) {
 }
 
 void World::UnlistByType(const std::unordered_set<const Component*>& gone) {
+    NoteListingChange();
     std::unordered_set<TypeList*> touched;
     for (const Component* component : gone) {
         if (auto at = listOfType_.find(component->type_); at != listOfType_.end())
@@ -109,6 +111,7 @@ void World::Register(Component& component) {
     SceneObject& object = component.object();
     if (!object.activeInHierarchy_)
         return;
+    NoteListingChange();
     component.created_ = true;
     component.OnCreated();
     if (component.enabled_ && object.activeInHierarchy_ && !component.destroyPending_)
@@ -118,12 +121,14 @@ void World::Register(Component& component) {
 // --- Activation ---------------------------------------------------------------------------
 
 void World::Activate(SceneObject& object) {
+    NoteListingChange();
     object.activeInHierarchy_ = true;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];
         if (component.destroyPending_)
             continue;
         if (!component.created_) {
+            NoteListingChange();  // a hook below may look
             component.created_ = true;
             component.OnCreated();
         }
@@ -136,6 +141,7 @@ void World::Activate(SceneObject& object) {
 }
 
 void World::Deactivate(SceneObject& object) {
+    NoteListingChange();
     object.activeInHierarchy_ = false;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];
@@ -194,15 +200,27 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
 }
 
 void World::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
-    out.clear();
     // A caller's list kept between searches gets its room on the first: a later search that
     // finds more than ever does not grow it.
     if (out.capacity() < kFoundRoom)
         out.reserve(kFoundRoom);
-    for (const auto& object : objects_) {
-        if (object->activeInHierarchy_ && !object->destroyPending_ && object->tag_ == tag)
-            out.push_back(object.get());
+    auto known = std::find_if(tagQueries_.begin(), tagQueries_.end(),
+                              [&](const TagQuery& query) { return query.tag == tag; });
+    if (known == tagQueries_.end()) {
+        tagQueries_.push_back(TagQuery{std::string(tag), 0, {}});
+        known = tagQueries_.end() - 1;
+        known->found.reserve(kFoundRoom);
     }
+    // Asked again before anything was switched, re-tagged or destroyed: the same answer.
+    if (known->foundAt != listingChanges_) {
+        known->found.clear();
+        for (const auto& object : objects_) {
+            if (object->activeInHierarchy_ && !object->destroyPending_ && object->tag_ == tag)
+                known->found.push_back(object.get());
+        }
+        known->foundAt = listingChanges_;
+    }
+    out.assign(known->found.begin(), known->found.end());
 }
 
 SceneObject* World::FindByPath(std::string_view path) const {
@@ -225,6 +243,7 @@ void World::Destroy(SceneObject* object) {
 }
 
 void World::MarkForDestroy(SceneObject& object) {
+    NoteListingChange();
     object.destroyPending_ = true;
     object.NotePhysicsChange();  // its colliders take part in nothing from now on
     for (auto& component : object.components_)
@@ -264,6 +283,7 @@ void World::DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*
     auto collect = [&](auto& self, SceneObject* object) -> void {
         if (!dyingSet.insert(object).second)
             return;
+        NoteListingChange();
         object->destroyPending_ = true;
         dying.push_back(object);
         for (SceneObject* child : object->children_)

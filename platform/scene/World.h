@@ -128,9 +128,17 @@ private:
         std::size_t listsSeen = 0;
         std::vector<const TypeList*> lists;  // the lists of types that are a T
         std::vector<const TypeList*> open;   // seen while empty: not yet known whether they are a T
+        // FindAll's last answer (T pointers), good while listingChanges_ is still foundAt.
+        std::uint64_t foundAt = 0;
+        std::vector<void*> found;
     };
     template <class T>
+    TypeQuery& QueryOf() const;
+    template <class T>
     const std::vector<const TypeList*>& ListsOf() const;
+    // What FindAll or FindAllWithTag may answer changed: a component joined or left the lists or
+    // was switched on or off; an object was switched, re-tagged or is being destroyed.
+    void NoteListingChange() { ++listingChanges_; }
     template <class T>
     static T* As(Component* component) {
         return SceneObject::Cast<T>(component);
@@ -142,11 +150,19 @@ private:
         else
             return dynamic_cast<const Component*>(typed)->order_;
     }
+    // FindAllWithTag's last answer for each tag asked, good while listingChanges_ is still foundAt.
+    struct TagQuery {
+        std::string tag;
+        std::uint64_t foundAt = 0;
+        std::vector<SceneObject*> found;
+    };
+    mutable std::vector<TagQuery> tagQueries_;
     std::vector<std::unique_ptr<TypeList>> typeLists_;  // in the order their types first appeared
     std::unordered_map<const TypeInfo*, TypeList*> listOfType_;
     mutable std::unordered_map<const void*, TypeQuery> queries_;  // by a tag per T
     std::uint64_t nextOrder_ = 0;
     std::uint64_t changeClock_ = 0;
+    std::uint64_t listingChanges_ = 1;
     std::vector<Component*> physicsStep_;
     std::vector<Component*> frame_;
     std::vector<Component*> afterFrame_;
@@ -165,9 +181,14 @@ private:
 };
 
 template <class T>
-const std::vector<const World::TypeList*>& World::ListsOf() const {
+World::TypeQuery& World::QueryOf() const {
     static const char tag = 0;  // one per T
-    TypeQuery& query = queries_[&tag];
+    return queries_[&tag];
+}
+
+template <class T>
+const std::vector<const World::TypeList*>& World::ListsOf() const {
+    TypeQuery& query = QueryOf<T>();
     auto isT = [](const TypeList& list) { return dynamic_cast<T*>(list.items.front()) != nullptr; };
     // A list can only be judged by a component in it; lists seen empty wait in `open`.
     std::erase_if(query.open, [&](const TypeList* list) {
@@ -221,6 +242,13 @@ std::vector<T*> World::FindAll() const {
 template <class T>
 void World::FindAll(std::vector<T*>& found) const {
     found.clear();
+    TypeQuery& query = QueryOf<T>();
+    // Asked again before anything joined, left or was switched: the same answer.
+    if (query.foundAt == listingChanges_) {
+        for (void* typed : query.found)
+            found.push_back(static_cast<T*>(typed));
+        return;
+    }
     const std::vector<const TypeList*>& lists = ListsOf<T>();
     int listsFound = 0;
     for (const TypeList* list : lists) {
@@ -234,6 +262,10 @@ void World::FindAll(std::vector<T*>& found) const {
     if (listsFound > 1) {
         std::sort(found.begin(), found.end(), [](const T* a, const T* b) { return OrderOf(a) < OrderOf(b); });
     }
+    if (query.found.capacity() < kFoundRoom)
+        query.found.reserve(kFoundRoom);
+    query.found.assign(found.begin(), found.end());
+    query.foundAt = listingChanges_;
 }
 
 }  // namespace platform

@@ -212,6 +212,79 @@ TEST(World, LookUpsSeeOnlyActiveObjectsAndEnabledComponents) {
     EXPECT_EQ(t.world().FindByPath("B/Nobody"), nullptr);
 }
 
+// A look-up asked again answers from what it found before unless something changed in between.
+TEST(World, LookUpsAskedAgainSeeEveryChangeInBetween) {
+    TestEngine t = MakeEngine();
+    platform::World& world = t.world();
+    struct Case {
+        const char* name;
+        void (*change)(platform::World& world, platform::SceneObject& parent, platform::SceneObject& child);
+        // The owners FindAll<Shape> sees afterwards (components run until the end of the frame).
+        std::vector<std::string> shapes;
+        std::vector<std::string> tagged;  // and FindAllWithTag("Player")
+    };
+    using Object = platform::SceneObject;
+    const Case cases[] = {
+        {"a component added",
+         [](platform::World&, Object& p, Object&) { p.AddComponent<Circle>(); },
+         {"Parent", "Child", "Parent"},
+         {"Parent", "Child"}},
+        {"a component switched off",
+         [](platform::World&, Object&, Object& c) { c.GetComponent<Shape>()->SetEnabled(false); },
+         {"Parent"},
+         {"Parent", "Child"}},
+        {"the parent switched off", [](platform::World&, Object& p, Object&) { p.SetActive(false); }, {}, {}},
+        {"the child re-tagged",
+         [](platform::World&, Object&, Object& c) { c.SetTag("Untagged"); },
+         {"Parent", "Child"},
+         {"Parent"}},
+        {"the child destroyed",
+         [](platform::World& w, Object&, Object& c) { w.Destroy(&c); },
+         {"Parent", "Child"},
+         {"Parent"}},
+        {"an object made",
+         [](platform::World& w, Object&, Object&) {
+             Object& more = w.CreateObject("More");
+             more.SetTag("Player");
+             more.AddComponent<Square>();
+         },
+         {"Parent", "Child", "More"},
+         {"Parent", "Child", "More"}},
+    };
+    std::vector<Shape*> shapes;
+    std::vector<platform::SceneObject*> tagged;
+    auto names = [](const std::vector<platform::SceneObject*>& objects) {
+        std::vector<std::string> found;
+        for (const platform::SceneObject* object : objects)
+            found.push_back(object->name());
+        return found;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& parent = world.CreateObject("Parent");
+        auto& child = world.CreateObject("Child", &parent);
+        parent.SetTag("Player");
+        child.SetTag("Player");
+        parent.AddComponent<Square>();
+        child.AddComponent<Circle>();
+        world.FindAll(shapes);
+        world.FindAllWithTag("Player", tagged);
+        ASSERT_EQ(Owners(shapes), (std::vector<std::string>{"Parent", "Child"}));
+        ASSERT_EQ(names(tagged), (std::vector<std::string>{"Parent", "Child"}));
+
+        c.change(world, parent, child);
+        world.FindAll(shapes);
+        world.FindAllWithTag("Player", tagged);
+        EXPECT_EQ(Owners(shapes), c.shapes);
+        EXPECT_EQ(names(tagged), c.tagged);
+        for (const auto& object : world.objects()) {
+            if (!object->parent())
+                world.Destroy(object.get());
+        }
+        t.Frame();
+    }
+}
+
 TEST(World, LookUpsByABaseTypeKeepTheOrderOfCreationAcrossItsTypes) {
     TestEngine t = MakeEngine();
     platform::World& world = t.world();
