@@ -356,20 +356,21 @@ void main() {
 )";
 
 // The screen as a grid of cells, each two triangles, for the edge smoothing: the sky is worked
-// out at the grid's corners and blended across the cells. Its colour changes slowly (fastest up
-// the screen, near the horizon, so the cells are short), and a software rasteriser pays for every
+// out at the grid's corners and blended across the cells. Its colour changes slowly except near
+// the horizon, where the rows crowd together, and a software rasteriser pays for every
 // instruction at every pixel: this costs a quarter of working it out per pixel, within 3% of it.
 const char* const kSkyGridVertex = R"(
 uniform vec3 uViewForward;
 uniform vec3 uViewRight;  // scaled by the tangent of half the horizontal field of view
 uniform vec3 uViewUp;     // scaled by the tangent of half the vertical field of view
-uniform ivec2 uGrid;      // cells across and up
+uniform int uColumns;
+uniform float uRows[SKY_ROWS + 1];  // where each row starts up the screen (-1 to 1), then the top
 out vec3 vSky;
 void main() {
     const ivec2 corners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
     int cell = gl_VertexID / 6;
-    ivec2 at = ivec2(cell % uGrid.x, cell / uGrid.x) + corners[gl_VertexID % 6];
-    vec2 ndc = vec2(at) / vec2(uGrid) * 2.0 - 1.0;
+    ivec2 at = ivec2(cell % uColumns, cell / uColumns) + corners[gl_VertexID % 6];
+    vec2 ndc = vec2(float(at.x) / float(uColumns) * 2.0 - 1.0, uRows[at.y]);
     vSky = SkyColor(normalize(uViewForward + ndc.x * uViewRight + ndc.y * uViewUp));
     gl_Position = vec4(ndc, 1.0, 1.0);
 }

@@ -76,6 +76,36 @@ glm::vec3 Linear(const glm::vec3& display) {
     return display * display;
 }
 
+// The sky grid behind the edge smoothing: its rows and columns.
+constexpr int kSkyRows = 32;
+constexpr int kSkyColumns = 8;
+
+// Where the sky grid's rows start up the screen (-1 to 1), then the top: each a quarter taller
+// than the one before it away from the horizon (at `horizon`, clamped to the screen), as the
+// sky and the haze on the ground change fastest there.
+std::array<float, kSkyRows + 1> SkyRows(float horizon) {
+    horizon = std::clamp(horizon, -1.0f, 1.0f);
+    const int above =
+        std::clamp(static_cast<int>(std::lround((1.0f - horizon) * 0.5f * kSkyRows)), 0, kSkyRows);
+    const int below = kSkyRows - above;
+    constexpr float kGrowth = 1.25f;
+    // `k` of `count` rows away from the horizon, towards an edge `span` away.
+    auto away = [](int k, int count, float span) {
+        if (count == 0)
+            return 0.0f;
+        return span * (std::pow(kGrowth, static_cast<float>(k)) - 1.0f) /
+               (std::pow(kGrowth, static_cast<float>(count)) - 1.0f);
+    };
+    std::array<float, kSkyRows + 1> rows{};
+    for (int k = 0; k <= below; ++k)
+        rows[static_cast<std::size_t>(below - k)] = horizon - away(k, below, horizon + 1.0f);
+    for (int k = 1; k <= above; ++k)
+        rows[static_cast<std::size_t>(below + k)] = horizon + away(k, above, 1.0f - horizon);
+    rows.front() = -1.0f;
+    rows.back() = 1.0f;
+    return rows;
+}
+
 void SetFloat(GlProgram& program, const char* name, float value) {
     glUniform1f(program.Uniform(name), value);
 }
@@ -190,7 +220,9 @@ bool WorldRenderer::Gpu::Init(std::string* error) {
         !ribbonProgram.Build("ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment, "", error) ||
         !particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, "", error) ||
         !smoothProgram.Build("edge smoothing",
-                             (std::string(shaders::kCommon) + shaders::kSkyGridVertex).c_str(),
+                             ("#define SKY_ROWS " + std::to_string(kSkyRows) + "\n" + shaders::kCommon +
+                              shaders::kSkyGridVertex)
+                                 .c_str(),
                              shaders::kEdgeSmoothFragment, "", error))
         return false;
 
@@ -390,12 +422,16 @@ void WorldRenderer::Gpu::Present(int width, int height, const Camera& camera,
     SetInt(smoothProgram, "uFrame", 0);
     glUniform2f(smoothProgram.Uniform("uTexel"), 1.0f / static_cast<float>(width),
                 1.0f / static_cast<float>(height));
-    // Cells of about 60 x 30 pixels keep the sky within 3% of its exact colour.
-    const int across = std::max(1, (width + 59) / 60);
-    const int up = std::max(1, (height + 29) / 30);
-    glUniform2i(smoothProgram.Uniform("uGrid"), across, up);
+    // The horizon is where the view ray's height is 0, up the middle of the screen.
+    const float tanHalfHeight = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float forwardY = camera.object().forward().y;
+    const float upY = camera.object().up().y * tanHalfHeight;
+    const float horizon = std::abs(upY) > 1e-6f ? -forwardY / upY : (forwardY > 0.0f ? -1.0f : 1.0f);
+    const std::array<float, kSkyRows + 1> rows = SkyRows(horizon);
+    glUniform1fv(smoothProgram.Uniform("uRows"), kSkyRows + 1, rows.data());
+    glUniform1i(smoothProgram.Uniform("uColumns"), kSkyColumns);
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, across * up * 6);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyRows * kSkyColumns * 6);
     ++drawCalls;
     glEnable(GL_DEPTH_TEST);
 }
