@@ -98,6 +98,16 @@ float OccluderFader::FadeOf(const platform::SceneObject& object) const {
 
 void OccluderFader::OnFirstActive() {
     occluders_.reserve(kReservedOccluders);
+    // A record for every piece that may fade, made now: the first sight of one in play then
+    // allocates nothing.
+    for (platform::Collider* collider : world().FindAll<platform::Collider>()) {
+        if (collider->isTrigger || !occluderMask.Contains(collider->object().layer()))
+            continue;
+        Piece& known = pieces_[collider];
+        known.collider = platform::Handle<platform::Collider>(collider);
+        if (const platform::SceneObject* parent = collider->object().parent())
+            known.trim.reserve(parent->children().size());
+    }
 }
 
 platform::SceneObject* OccluderFader::Followed() const {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
@@ -16,10 +17,17 @@ namespace {
 constexpr std::array<std::string_view, kShaderKindCount> kShaderNames{"Lit", "Liquid", "WallPaint",
                                                                       "Transparent", "Unlit"};
 
-bool SameState(const Batch& batch, const DrawItem& item) {
+bool SameState(const Batch& batch, const DrawItem& item, bool seen) {
     return batch.mesh == item.mesh && batch.shader == item.shader && batch.texture == item.texture &&
-           batch.castShadows == item.castShadows;
+           batch.castShadows == item.castShadows && batch.seen == seen;
 }
+
+// Casters the camera does not see come after those it does of their mesh and clipping, so the
+// shadow pass still draws them all in one call.
+constexpr std::uint64_t kShadowOnly = std::uint64_t{1} << 37;
+
+// Half the diagonal of the unit cube: a sphere round any mesh at its origin.
+constexpr float kMeshRadius = 0.8660254f;
 
 // How much ground an item covers, in steps of a doubling: 0 up to 1/16 m2, at most 63.
 std::uint64_t FootprintClass(const InstanceData& instance) {
@@ -51,6 +59,19 @@ std::uint64_t SortKey(const DrawItem& item) {
 
 }  // namespace
 
+bool SphereOutside(const glm::mat4& viewProjection, const glm::vec3& centre, float radius) {
+    const glm::vec4 w = glm::row(viewProjection, 3);
+    for (int axis = 0; axis < 3; ++axis) {
+        const glm::vec4 row = glm::row(viewProjection, axis);
+        for (const glm::vec4& plane : {w + row, w - row}) {
+            const glm::vec3 normal(plane);
+            if (glm::dot(normal, centre) + plane.w < -radius * glm::length(normal))
+                return true;
+        }
+    }
+    return false;
+}
+
 std::optional<ShaderKind> ShaderKindByName(std::string_view name) {
     for (std::size_t i = 0; i < kShaderNames.size(); ++i) {
         if (kShaderNames[i] == name)
@@ -81,21 +102,37 @@ InstanceData MakeInstance(const glm::mat4& model, const glm::vec4& color, const 
     return instance;
 }
 
-void DrawBatches::Build(const std::vector<DrawItem>& items) {
+void DrawBatches::Build(const std::vector<DrawItem>& items, const PassViews* views) {
     order_.clear();
     instances_.clear();
     batches_.clear();
     shadowDraws_.clear();
-    for (std::uint32_t i = 0; i < items.size(); ++i)
-        order_.emplace_back(SortKey(items[i]), i);
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        bool seen = true;
+        if (views) {
+            const glm::mat4& model = item.instance.model;
+            const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                          glm::length(glm::vec3(model[2]))});
+            const glm::vec3 centre(model[3]);
+            const float radius = kMeshRadius * scale;
+            seen = !SphereOutside(views->camera, centre, radius);
+            const bool casts =
+                item.castShadows && !IsTransparent(item.shader) && !SphereOutside(views->sun, centre, radius);
+            if (!seen && !casts)
+                continue;
+        }
+        order_.emplace_back(SortKey(item) | (seen ? 0 : kShadowOnly), i);
+    }
     // Equal keys keep the scene's order (the index breaks ties), so the order holds from frame to
     // frame; std::sort needs no buffer of its own, unlike a stable sort.
     std::sort(order_.begin(), order_.end());
 
     for (const auto& [key, index] : order_) {
         const DrawItem& item = items[index];
-        if (batches_.empty() || !SameState(batches_.back(), item)) {
-            batches_.push_back(Batch{item.mesh, item.shader, item.texture, item.castShadows,
+        const bool seen = (key & kShadowOnly) == 0;
+        if (batches_.empty() || !SameState(batches_.back(), item, seen)) {
+            batches_.push_back(Batch{item.mesh, item.shader, item.texture, item.castShadows, seen,
                                      static_cast<std::uint32_t>(instances_.size()), 0});
         }
         instances_.push_back(item.instance);

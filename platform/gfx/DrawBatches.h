@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 namespace platform::gfx {
@@ -53,6 +54,7 @@ struct Batch {
     ShaderKind shader = ShaderKind::Lit;
     int texture = 0;
     bool castShadows = true;
+    bool seen = true;         // false: out of the camera's view, drawn only by the shadow pass
     std::uint32_t first = 0;  // into the instance list
     std::uint32_t count = 0;
 };
@@ -65,11 +67,22 @@ struct ShadowDraw {
     std::uint32_t count = 0;
 };
 
+// The view-projections of a frame's two passes, the camera's and the sun's.
+struct PassViews {
+    glm::mat4 camera{1.0f};
+    glm::mat4 sun{1.0f};
+};
+
+// Whether a sphere lies wholly outside what `viewProjection` shows (-w to w on every axis).
+bool SphereOutside(const glm::mat4& viewProjection, const glm::vec3& centre, float radius);
+
 class DrawBatches {
 public:
     // Orders the items and groups them; the instances come out in batch order. Reuses its
-    // buffers from frame to frame.
-    void Build(const std::vector<DrawItem>& items);
+    // buffers from frame to frame. With `views`, an item that neither pass would show is left
+    // out, and a caster only the sun sees goes to the shadow pass alone (every mesh fits in the
+    // unit cube around its origin).
+    void Build(const std::vector<DrawItem>& items, const PassViews* views = nullptr);
 
     const std::vector<InstanceData>& instances() const { return instances_; }
     const std::vector<Batch>& batches() const { return batches_; }

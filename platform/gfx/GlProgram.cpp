@@ -58,7 +58,7 @@ bool GlProgram::Build(std::string_view name, const char* vertex, const char* fra
         *error = "the " + std::string(name) + " vertex shader does not compile: " + log;
         return false;
     }
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + shaders::kCommonFragment + fragment, &log);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + shaders::kCommon + fragment, &log);
     if (!fs) {
         glDeleteShader(vs);
         *error = "the " + std::string(name) + " fragment shader does not compile: " + log;

@@ -3,8 +3,8 @@
 namespace platform::gfx::shaders {
 
 // Shared by every program that shades in the scene's light and haze; it comes before each
-// of the fragment sources below.
-const char* const kCommonFragment = R"(
+// of the fragment sources below, and before the sky grid's vertex source.
+const char* const kCommon = R"(
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
@@ -60,9 +60,14 @@ layout(location = 11) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uShadowOffset;
+uniform vec3 uCameraPos;
+uniform vec3 uTowardsSun;
 
 out vec3 vWorld;
-out vec3 vNormal;
+// The unit normal's height, its dot with the sun's direction and with the way to the camera.
+// Each is linear in the normal, so a back face negates all three, and across a flat face each
+// is linear in the position, so interpolating them is exact: the fragments need no normal.
+out vec3 vFacing;
 // Only what a variant reads is passed on: a software rasteriser works out every input at every
 // pixel. The colour is the instance's, the same all over.
 #if defined(LIQUID) || defined(WALLPAINT)
@@ -82,7 +87,9 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = vec3(dot(iNormal0.xyz, aNormal), dot(iNormal1.xyz, aNormal), dot(iNormal2.xyz, aNormal));
+    vec3 normal = normalize(
+        vec3(dot(iNormal0.xyz, aNormal), dot(iNormal1.xyz, aNormal), dot(iNormal2.xyz, aNormal)));
+    vFacing = vec3(normal.y, dot(normal, uTowardsSun), dot(normal, uCameraPos - vWorld));
 #if defined(LIQUID) || defined(WALLPAINT)
     vObjectY = aPosition.y;
     vParams = iParams;
@@ -93,7 +100,7 @@ void main() {
 #endif
     vColor = iColor;
     // Pushed off the surface along its normal, so a face does not shadow itself.
-    vec4 light = uLightViewProj * vec4(vWorld + normalize(vNormal) * uShadowOffset, 1.0);
+    vec4 light = uLightViewProj * vec4(vWorld + normal * uShadowOffset, 1.0);
     vShadow = light.xyz / light.w * 0.5 + 0.5;
     gl_Position = uViewProj * world;
 }
@@ -113,7 +120,7 @@ uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 
 in vec3 vWorld;
-in vec3 vNormal;
+in vec3 vFacing;
 #if defined(LIQUID) || defined(WALLPAINT)
 in float vObjectY;
 flat in vec4 vParams;
@@ -162,11 +169,16 @@ vec3 Tone(vec3 c) {
 
 // Screen-door fading: "_Fade" (0 to 1) drops that share of the pixels in a 4 x 4 pattern. It
 // stays in the opaque pass, so a faded object needs no sorting and still casts its shadow.
+// The pattern is the 2 x 2 one (0 2 / 3 1) nested in itself, worked out with integer steps
+// instead of read from a table: every pixel of every mesh pays for it, and a software
+// rasteriser reads a table one pixel at a time.
+int Dither2(ivec2 at) {
+    return 2 * (at.x ^ at.y) + at.y;
+}
 float FadeThreshold(vec2 pixel) {
-    const float order[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
-                                      3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
-    ivec2 at = ivec2(mod(pixel, 4.0));
-    return (order[at.x + at.y * 4] + 0.5) / 16.0;
+    ivec2 at = ivec2(pixel);
+    int order = 4 * Dither2(at & 1) + Dither2((at >> 1) & 1);
+    return (float(order) + 0.5) / 16.0;
 }
 
 void main() {
@@ -185,33 +197,31 @@ void main() {
 #else
     vec4 base = vColor;  // a texture read less for every pixel of a plain mesh
 #endif
-    vec3 normal = normalize(vNormal);
-    if (!gl_FrontFacing) {
-#if defined(LIQUID)
-        normal = vec3(0.0, 1.0, 0.0);  // seen through the cut: the liquid's flat top
-        base.rgb = base.rgb * 1.12;
-#else
-        normal = -normal;
-#endif
-    }
 #if defined(UNLIT)
-    vec3 color = base.rgb;
+    vec3 color = Fogged(base.rgb, vWorld);
 #else
+    vec3 toCamera = uCameraPos - vWorld;
+    float distance = length(toCamera);
+    vec3 facing = gl_FrontFacing ? vFacing : -vFacing;
+#if defined(LIQUID)
+    if (!gl_FrontFacing) {
+        facing = vec3(1.0, uTowardsSun.y, toCamera.y);  // seen through the cut: the liquid's flat top
+        base.rgb = base.rgb * 1.12;
+    }
+#endif
     vec3 albedo = ToLinear(base.rgb);
-    vec3 view = normalize(uCameraPos - vWorld);
-    float facing = dot(normal, uTowardsSun);
     // Wrapped diffuse: the terminator is soft, the dark side never black.
-    float diffuse = clamp((facing + 0.2) / 1.2, 0.0, 1.0);
+    float diffuse = clamp((facing.y + 0.2) / 1.2, 0.0, 1.0);
     float sun = diffuse;
-    if (facing > -0.2)
+    if (facing.y > -0.2)
         sun *= 1.0 - uShadowStrength * (1.0 - SunVisibility(vShadow));
-    vec3 hemisphere = mix(uGroundLight, uSkyLight, normal.y * 0.5 + 0.5);
+    vec3 hemisphere = mix(uGroundLight, uSkyLight, facing.x * 0.5 + 0.5);
     vec3 light = hemisphere * uAmbient + uSunColor * sun;
-    float edge = 1.0 - clamp(dot(normal, view), 0.0, 1.0);
+    float edge = 1.0 - clamp(facing.z / distance, 0.0, 1.0);
     float rim = edge * edge * edge * uRim * (0.4 + 0.6 * diffuse);
     vec3 color = ToDisplay(Tone(albedo * light + rim * uSkyLight));
+    color = mix(color, uFogColor, FogAmount(distance));
 #endif
-    color = Fogged(color, vWorld);
 #if defined(TRANSPARENT)
     fragColor = vec4(color, base.a);
 #else
@@ -345,6 +355,27 @@ void main() {
 }
 )";
 
+// The screen as a grid of cells, each two triangles, for the edge smoothing: the sky is worked
+// out at the grid's corners and blended across the cells. Its colour changes slowly except near
+// the horizon, where the rows crowd together, and a software rasteriser pays for every
+// instruction at every pixel: this costs a quarter of working it out per pixel, within 3% of it.
+const char* const kSkyGridVertex = R"(
+uniform vec3 uViewForward;
+uniform vec3 uViewRight;  // scaled by the tangent of half the horizontal field of view
+uniform vec3 uViewUp;     // scaled by the tangent of half the vertical field of view
+uniform int uColumns;
+uniform float uRows[SKY_ROWS + 1];  // where each row starts up the screen (-1 to 1), then the top
+out vec3 vSky;
+void main() {
+    const ivec2 corners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+    int cell = gl_VertexID / 6;
+    ivec2 at = ivec2(cell % uColumns, cell / uColumns) + corners[gl_VertexID % 6];
+    vec2 ndc = vec2(float(at.x) / float(uColumns) * 2.0 - 1.0, uRows[at.y]);
+    vSky = SkyColor(normalize(uViewForward + ndc.x * uViewRight + ndc.y * uViewUp));
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)";
+
 // Edge smoothing for a frame drawn without multisampling. A software rasteriser pays for every
 // read over the whole screen, filtered ones most: it finds edges from five whole texels (the pixel
 // and its diagonal neighbours) and blends along an edge with two filtered reads. The frame leaves
@@ -353,23 +384,29 @@ void main() {
 const char* const kEdgeSmoothFragment = R"(
 uniform sampler2D uFrame;
 uniform vec2 uTexel;
-in vec3 vRay;
+in vec3 vSky;
 out vec4 fragColor;
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 Over(vec4 drawn, vec3 sky) { return drawn.rgb + sky * (1.0 - drawn.a); }
 
 void main() {
-    // A pixel's neighbours see almost the same sky.
-    vec3 sky = SkyColor(normalize(vRay));
+    vec3 sky = vSky;
+    // Luma(Over(drawn, sky)), with the sky's luma worked out once.
+    float skyLuma = Luma(sky);
     ivec2 at = ivec2(gl_FragCoord.xy);
     ivec2 last = textureSize(uFrame, 0) - 1;
-    vec3 middle = Over(texelFetch(uFrame, at, 0), sky);
+    vec4 drawn = texelFetch(uFrame, at, 0);
+    vec3 middle = Over(drawn, sky);
     float m = Luma(middle);
-    float nw = Luma(Over(texelFetch(uFrame, clamp(at + ivec2(-1, 1), ivec2(0), last), 0), sky));
-    float ne = Luma(Over(texelFetch(uFrame, clamp(at + ivec2(1, 1), ivec2(0), last), 0), sky));
-    float sw = Luma(Over(texelFetch(uFrame, clamp(at + ivec2(-1, -1), ivec2(0), last), 0), sky));
-    float se = Luma(Over(texelFetch(uFrame, clamp(at + ivec2(1, -1), ivec2(0), last), 0), sky));
+    vec4 t = texelFetch(uFrame, clamp(at + ivec2(-1, 1), ivec2(0), last), 0);
+    float nw = Luma(t.rgb) + skyLuma * (1.0 - t.a);
+    t = texelFetch(uFrame, clamp(at + ivec2(1, 1), ivec2(0), last), 0);
+    float ne = Luma(t.rgb) + skyLuma * (1.0 - t.a);
+    t = texelFetch(uFrame, clamp(at + ivec2(-1, -1), ivec2(0), last), 0);
+    float sw = Luma(t.rgb) + skyLuma * (1.0 - t.a);
+    t = texelFetch(uFrame, clamp(at + ivec2(1, -1), ivec2(0), last), 0);
+    float se = Luma(t.rgb) + skyLuma * (1.0 - t.a);
     float low = min(m, min(min(nw, ne), min(sw, se)));
     float high = max(m, max(max(nw, ne), max(sw, se)));
     // Across the brightness change, turned a quarter: the direction the edge runs.
@@ -377,7 +414,8 @@ void main() {
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     along = clamp(along / (min(abs(along.x), abs(along.y)) + reduce), -8.0, 8.0) * uTexel;
     vec2 uv = gl_FragCoord.xy * uTexel;
-    vec3 blended = 0.5 * (Over(texture(uFrame, uv - along * 0.25), sky) + Over(texture(uFrame, uv + along * 0.25), sky));
+    // The average of two drawn texels over the sky is the sky under their average.
+    vec3 blended = Over(0.5 * (texture(uFrame, uv - along * 0.25) + texture(uFrame, uv + along * 0.25)), sky);
     float b = Luma(blended);
     bool edge = high - low >= max(0.04, high * 0.12) && b >= low && b <= high;
     fragColor = vec4(edge ? blended : middle, 1.0);

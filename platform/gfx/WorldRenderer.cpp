@@ -76,6 +76,36 @@ glm::vec3 Linear(const glm::vec3& display) {
     return display * display;
 }
 
+// The sky grid behind the edge smoothing: its rows and columns.
+constexpr int kSkyRows = 32;
+constexpr int kSkyColumns = 8;
+
+// Where the sky grid's rows start up the screen (-1 to 1), then the top: each a quarter taller
+// than the one before it away from the horizon (at `horizon`, clamped to the screen), as the
+// sky and the haze on the ground change fastest there.
+std::array<float, kSkyRows + 1> SkyRows(float horizon) {
+    horizon = std::clamp(horizon, -1.0f, 1.0f);
+    const int above =
+        std::clamp(static_cast<int>(std::lround((1.0f - horizon) * 0.5f * kSkyRows)), 0, kSkyRows);
+    const int below = kSkyRows - above;
+    constexpr float kGrowth = 1.25f;
+    // `k` of `count` rows away from the horizon, towards an edge `span` away.
+    auto away = [](int k, int count, float span) {
+        if (count == 0)
+            return 0.0f;
+        return span * (std::pow(kGrowth, static_cast<float>(k)) - 1.0f) /
+               (std::pow(kGrowth, static_cast<float>(count)) - 1.0f);
+    };
+    std::array<float, kSkyRows + 1> rows{};
+    for (int k = 0; k <= below; ++k)
+        rows[static_cast<std::size_t>(below - k)] = horizon - away(k, below, horizon + 1.0f);
+    for (int k = 1; k <= above; ++k)
+        rows[static_cast<std::size_t>(below + k)] = horizon + away(k, above, 1.0f - horizon);
+    rows.front() = -1.0f;
+    rows.back() = 1.0f;
+    return rows;
+}
+
 void SetFloat(GlProgram& program, const char* name, float value) {
     glUniform1f(program.Uniform(name), value);
 }
@@ -189,7 +219,11 @@ bool WorldRenderer::Gpu::Init(std::string* error) {
         !skyProgram.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, "", error) ||
         !ribbonProgram.Build("ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment, "", error) ||
         !particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, "", error) ||
-        !smoothProgram.Build("edge smoothing", shaders::kSkyVertex, shaders::kEdgeSmoothFragment, "", error))
+        !smoothProgram.Build("edge smoothing",
+                             ("#define SKY_ROWS " + std::to_string(kSkyRows) + "\n" + shaders::kCommon +
+                              shaders::kSkyGridVertex)
+                                 .c_str(),
+                             shaders::kEdgeSmoothFragment, "", error))
         return false;
 
     glGenBuffers(1, &instances.id);
@@ -236,8 +270,10 @@ bool WorldRenderer::Gpu::Init(std::string* error) {
     const int size = shadowSize;
     glGenTextures(1, &shadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
+    // 16 bits resolve a hundredth of the shadow's depth bias; a software rasteriser clears,
+    // writes and reads half the bytes.
+    glTexImage2D(GL_TEXTURE_2D, 0, software ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, size, size, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -386,8 +422,16 @@ void WorldRenderer::Gpu::Present(int width, int height, const Camera& camera,
     SetInt(smoothProgram, "uFrame", 0);
     glUniform2f(smoothProgram.Uniform("uTexel"), 1.0f / static_cast<float>(width),
                 1.0f / static_cast<float>(height));
+    // The horizon is where the view ray's height is 0, up the middle of the screen.
+    const float tanHalfHeight = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float forwardY = camera.object().forward().y;
+    const float upY = camera.object().up().y * tanHalfHeight;
+    const float horizon = std::abs(upY) > 1e-6f ? -forwardY / upY : (forwardY > 0.0f ? -1.0f : 1.0f);
+    const std::array<float, kSkyRows + 1> rows = SkyRows(horizon);
+    glUniform1fv(smoothProgram.Uniform("uRows"), kSkyRows + 1, rows.data());
+    glUniform1i(smoothProgram.Uniform("uColumns"), kSkyColumns);
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyRows * kSkyColumns * 6);
     ++drawCalls;
     glEnable(GL_DEPTH_TEST);
 }
@@ -450,8 +494,9 @@ void WorldRenderer::Gpu::ShadowPass(const SunView& sun) {
     const std::vector<ShadowDraw>& draws = batches.shadowDraws();
     if (draws.empty())
         return;
-    // Both faces cast: planes and quads are single sheets.
-    glDisable(GL_CULL_FACE);
+    // A closed mesh casts from the faces towards the sun alone, which are nearer the sun than
+    // its others: the same map for half the pixels. Planes and quads are single sheets, and a
+    // clipped mesh is open where it is cut, so both their faces cast.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     for (GlProgram* program : {&shadowProgram, &clippedShadowProgram}) {
@@ -466,6 +511,10 @@ void WorldRenderer::Gpu::ShadowPass(const SunView& sun) {
             current = &program;
             program.Use();
         }
+        if (!mesh.twoSided && draw.clip == ClipMode::None)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
         glBindVertexArray(mesh.vao);
         BindInstances(draw.first);
         if (draw.clip != ClipMode::None)
@@ -483,7 +532,7 @@ void WorldRenderer::Gpu::OpaqueAndTransparent(const glm::mat4& viewProj, const g
     const int size = shadowSize;
     GlProgram* current = nullptr;
     for (const Batch& batch : batches.batches()) {
-        if (IsTransparent(batch.shader) != transparent)
+        if (!batch.seen || IsTransparent(batch.shader) != transparent)
             continue;
         GlProgram& program = MeshProgram(batch);
         if (&program != current) {
@@ -619,15 +668,16 @@ void WorldRenderer::Render(const World& world, int width, int height, float delt
     }
     const glm::mat4 viewProj = camera->ProjectionMatrix() * view;
 
-    gpu.gather.Collect(world, cameraPosition, deltaTime);
-    gpu.batches.Build(gpu.gather.items());
-    gpu.LoadTextures(world);
-    const std::vector<InstanceData>& instances = gpu.batches.instances();
-    gpu.instances.Upload(instances.data(), instances.size() * sizeof(InstanceData));
-
     const std::array<glm::vec3, 4> ground =
         VisibleGround(glm::inverse(viewProj), cameraPosition, look.shadowDistance);
     const SunView sun = FitSunView(ground, look.towardsSun, look.shadowMargin, gpu.shadowSize);
+
+    gpu.gather.Collect(world, cameraPosition, deltaTime);
+    const PassViews views{viewProj, sun.viewProjection};
+    gpu.batches.Build(gpu.gather.items(), &views);
+    gpu.LoadTextures(world);
+    const std::vector<InstanceData>& instances = gpu.batches.instances();
+    gpu.instances.Upload(instances.data(), instances.size() * sizeof(InstanceData));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -672,8 +722,12 @@ void WorldRenderer::Render(const World& world, int width, int height, float delt
     glActiveTexture(GL_TEXTURE0);
 
     stats_.drawCalls = gpu.drawCalls;
-    stats_.batches = static_cast<int>(gpu.batches.batches().size());
-    stats_.instances = static_cast<int>(instances.size());
+    for (const Batch& batch : gpu.batches.batches()) {
+        if (batch.seen) {
+            ++stats_.batches;
+            stats_.instances += static_cast<int>(batch.count);
+        }
+    }
     stats_.particles = static_cast<int>(gpu.gather.particles().size());
     stats_.ribbonSegments = static_cast<int>(gpu.gather.ribbons().size() / 6);
 }

@@ -11,6 +11,7 @@
 // The content loader reads fields through this table; delayed calls and content-wired events
 // call operations by name through it; the inspector reads and writes the same fields.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -120,13 +121,16 @@ private:
     std::function<std::unique_ptr<Component>()> createComponent_;
     std::function<std::unique_ptr<DataAsset>()> createAsset_;
     std::function<bool(const Component*)> isInstance_;
+    static constexpr std::size_t kKindsRoom = 16;
     mutable std::vector<std::pair<const void*, bool>> kinds_;  // by a tag per T: is one
 };
 
 template <class T>
 class TypeBuilder {
 public:
-    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+    // The answers to "is it a T" get their room now: the first question about a T in play then
+    // allocates nothing.
+    explicit TypeBuilder(TypeInfo& info) : info_(info) { info_.kinds_.reserve(TypeInfo::kKindsRoom); }
 
     // A number field (or a list of numbers) with the values it may take, inclusive: counts,
     // sizes, rates and times that content sets get a range, so that a value far outside any

@@ -113,6 +113,42 @@ TEST(DrawBatches, ShadowPassDrawsEveryCasterOfAMeshAndClipInOneCall) {
     EXPECT_EQ(draws[2].count, 2u);
 }
 
+TEST(DrawBatches, WhatNeitherPassShowsIsLeftOutAndWhatOnlyTheSunSeesOnlyCasts) {
+    // The camera shows -5 to 5 on every axis, the sun -20 to 20.
+    const platform::gfx::PassViews views{glm::ortho(-5.0f, 5.0f, -5.0f, 5.0f, -5.0f, 5.0f),
+                                         glm::ortho(-20.0f, 20.0f, -20.0f, 20.0f, -20.0f, 20.0f)};
+    auto at = [](DrawItem item, float x, float scale = 1.0f) {
+        item.instance.model =
+            glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(x, 0.0f, 0.0f)), glm::vec3(scale));
+        return item;
+    };
+    const std::vector<DrawItem> items = {
+        at(Item(0, ShaderKind::Lit), 0.0f),
+        at(Item(0, ShaderKind::Lit), 10.0f),  // only the sun sees it: it casts and is not drawn
+        at(Item(0, ShaderKind::Lit), 30.0f),  // seen by neither
+        at(Item(0, ShaderKind::Lit, 0, false), 10.0f),
+        at(Item(0, ShaderKind::Transparent), 10.0f),
+        at(Item(0, ShaderKind::Lit), 5.6f),          // its corner reaches into the view
+        at(Item(4, ShaderKind::Lit), 30.0f, 60.0f),  // large enough to reach it
+    };
+    DrawBatches batches;
+    batches.Build(items, &views);
+    std::vector<float> drawn, castOnly;
+    for (const Batch& batch : batches.batches()) {
+        for (std::uint32_t i = batch.first; i < batch.first + batch.count; ++i)
+            (batch.seen ? drawn : castOnly).push_back(batches.instances()[i].model[3].x);
+    }
+    EXPECT_EQ(drawn, (std::vector<float>{0.0f, 5.6f, 30.0f}));
+    EXPECT_EQ(castOnly, (std::vector<float>{10.0f}));
+    // The cube the camera misses still joins its mesh's one shadow call.
+    ASSERT_FALSE(batches.shadowDraws().empty());
+    EXPECT_EQ(batches.shadowDraws()[0].mesh, 0);
+    EXPECT_EQ(batches.shadowDraws()[0].count, 3u);
+
+    batches.Build(items);  // without views, everything is drawn
+    EXPECT_EQ(batches.instances().size(), items.size());
+}
+
 TEST(DrawBatches, NormalsStayPerpendicularUnderUnevenScale) {
     const glm::mat4 model =
         glm::scale(glm::rotate(glm::mat4(1.0f), 0.7f, glm::vec3(0, 1, 0)), glm::vec3(4, 1, 0.5f));

@@ -1,6 +1,7 @@
 // The renderer drawing real frames in a window (under xvfb-run, see GlTestMain.cpp): shader
 // clipping, textures, instancing, shadows, ribbons and particles, read back as pixels.
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -190,9 +191,11 @@ TEST_F(Drawing, ManyMeshesOfOneMaterialCostNoMoreDrawCalls) {
     AddMesh("Cube", red, {0, 0.5f, 0});
     Draw();
     const int one = drawCalls();
+    // All in view: what the camera does not see is not drawn.
     for (int i = 0; i < 300; ++i)
-        AddMesh("Cube", red, {static_cast<float>(i % 20) - 10.0f, 0.5f, static_cast<float>(i / 20)},
-                {0.5f, 0.5f, 0.5f})
+        AddMesh("Cube", red,
+                {static_cast<float>(i % 20) * 0.5f - 5.0f, 0.2f, static_cast<float>(i / 20) * 0.5f},
+                {0.4f, 0.4f, 0.4f})
             .material()
             ->color = glm::vec4(0.2f, static_cast<float>(i) / 300.0f, 0.4f, 1.0f);  // own colour, same state
     Draw();
@@ -285,6 +288,27 @@ TEST_F(Drawing, EdgesAreSmoothedWithMultisamplingOrAfterTheFrame) {
         Open(samples);
         EXPECT_GT(blended(Draw()), 100) << "multisampling " << *samples;
     }
+}
+
+TEST_F(Drawing, TheSkyBehindTheEdgeSmoothingIsTheSkyOfAMultisampledFrame) {
+    // Looking a little up from low down, where the haze on the ground changes fastest, just
+    // under the horizon.
+    AddCamera({0, 2, 0}, {-5, 20, 0});
+    Open(0);
+    const Image smoothed = Draw();
+    Open(4);
+    const Image exact = Draw();
+    ASSERT_EQ(smoothed.rgba.size(), exact.rgba.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < exact.rgba.size(); i += 4) {
+        for (std::size_t c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(static_cast<int>(smoothed.rgba[i + c]) - exact.rgba[i + c]));
+    }
+    EXPECT_LE(worst, 8);
+    // Sky above, ground below.
+    const std::size_t top = static_cast<std::size_t>(exact.width / 2) * 4;
+    const std::size_t bottom = exact.rgba.size() - top - 4;
+    EXPECT_GT(exact.rgba[top + 2], exact.rgba[bottom + 2] + 20);
 }
 
 TEST_F(Drawing, WithoutACameraOnlyTheSkyIsDrawnAndThatIsSaidOnce) {
