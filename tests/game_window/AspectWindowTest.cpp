@@ -13,6 +13,7 @@
 
 #include "platform/gfx/PngFile.h"
 #include "tests/support/TestEngine.h"
+#include "tests/window/support/Pixels.h"
 #include "tests/window/support/Xvfb.h"
 
 namespace {
@@ -98,10 +99,7 @@ protected:
         const window_test::ProcessResult run =
             window_test::RunProcess(argv, data.path(), {}, std::chrono::seconds(240));
         EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-        std::string error;
-        std::optional<platform::gfx::Image> image = platform::gfx::ReadPng(file, &error);
-        EXPECT_TRUE(image.has_value()) << file << ": " << error;
-        return image.value_or(platform::gfx::Image{});
+        return window_test::ReadShot(file);
     }
 };
 

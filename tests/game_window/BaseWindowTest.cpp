@@ -16,33 +16,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::TempDir;
+using window_test::IsWhite;
+using window_test::NumberAfter;
 using window_test::ProcessResult;
+using window_test::ReadShot;
 using window_test::Share;
 
 const fs::path kArtefacts = GAME_WINDOW_ARTEFACTS;
 constexpr double kFramesPerSecond = 60.0;
 
-bool IsWhite(int r, int g, int b) {
-    return r > 235 && g > 235 && b > 235;
-}
 // The truck's blue load box.
 bool IsTruckBlue(int r, int g, int b) {
     return b > 170 && r < 90 && g > 100 && g < 155;
-}
-
-// "..., first offer open at 3.52 s" -> 3.52.
-std::optional<double> SecondsAfter(const std::string& out, const std::string& label) {
-    const std::size_t at = out.find(label);
-    if (at == std::string::npos)
-        return std::nullopt;
-    return std::stod(out.substr(at + label.size()));
-}
-
-platform::gfx::Image Read(const fs::path& file) {
-    std::string error;
-    std::optional<platform::gfx::Image> image = platform::gfx::ReadPng(file, &error);
-    EXPECT_TRUE(image.has_value()) << file << ": " << error;
-    return image.value_or(platform::gfx::Image{});
 }
 
 // A returning player with every zone bought and the money for the next skill level.
@@ -81,8 +66,8 @@ TEST(BaseWindow, TheBotOpensAnOfferAndTheTruckDrivesOffOnScreen) {
     const ProcessResult headless =
         window_test::RunProcess(BaseArgs(headlessData, {"--headless", "--seconds", "40"}), output.path());
     ASSERT_EQ(headless.exitCode, 0) << headless.out << headless.err;
-    const std::optional<double> offer = SecondsAfter(headless.out, "first offer open at ");
-    const std::optional<double> boarded = SecondsAfter(headless.out, "boarded the truck at ");
+    const std::optional<double> offer = NumberAfter(headless.out, "first offer open at ");
+    const std::optional<double> boarded = NumberAfter(headless.out, "boarded the truck at ");
     ASSERT_TRUE(offer && boarded) << headless.out;
 
     const auto frameAt = [](double seconds) {
@@ -103,15 +88,15 @@ TEST(BaseWindow, TheBotOpensAnOfferAndTheTruckDrivesOffOnScreen) {
     argv.insert(argv.end(), game.begin(), game.end());
     const ProcessResult run = window_test::RunProcess(argv, output.path(), {}, std::chrono::seconds(540));
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_EQ(SecondsAfter(run.out, "boarded the truck at "), boarded)
+    EXPECT_EQ(NumberAfter(run.out, "boarded the truck at "), boarded)
         << "the window run must repeat the headless one\n"
         << run.out;
 
     // The offer: the panel's white card across the lower half of the screen.
-    EXPECT_GT(Share(Read(offerShot), 0.1, 0.57, 0.9, 0.72, IsWhite), 0.5);
+    EXPECT_GT(Share(ReadShot(offerShot), 0.1, 0.57, 0.9, 0.72, IsWhite), 0.5);
     // The truck: parked by the painter's pad, then most of it gone along the road.
-    const double parked = Share(Read(parkedShot), 0.0, 0.0, 1.0, 1.0, IsTruckBlue);
-    const double leaving = Share(Read(leavingShot), 0.0, 0.0, 1.0, 1.0, IsTruckBlue);
+    const double parked = Share(ReadShot(parkedShot), 0.0, 0.0, 1.0, 1.0, IsTruckBlue);
+    const double leaving = Share(ReadShot(leavingShot), 0.0, 0.0, 1.0, 1.0, IsTruckBlue);
     EXPECT_GT(parked, 0.01);
     EXPECT_LT(leaving, parked * 0.6);
 }

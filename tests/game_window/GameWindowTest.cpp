@@ -18,7 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::TempDir;
+using window_test::IsWhite;
 using window_test::ProcessResult;
+using window_test::ReadShot;
 using window_test::Share;
 
 const fs::path kArtefacts = GAME_WINDOW_ARTEFACTS;
@@ -27,9 +29,6 @@ constexpr double kFramesPerSecond = 60.0;
 // The level's paint (red, forced below) against the green ground and the beige house.
 bool IsPaint(int r, int g, int b) {
     return r > 170 && g < 110 && b < 110;
-}
-bool IsWhite(int r, int g, int b) {
-    return r > 235 && g > 235 && b > 235;
 }
 bool IsDark(int r, int g, int b) {
     return r + g + b < 3 * 130;
@@ -41,11 +40,7 @@ bool IsButtonGreen(int r, int g, int b) {
 
 // "  autoplay: ..., reward handed over at 43.9 s" -> 43.9.
 std::optional<double> RewardSeconds(const std::string& out) {
-    const std::string label = "reward handed over at ";
-    const std::size_t at = out.find(label);
-    if (at == std::string::npos)
-        return std::nullopt;
-    return std::stod(out.substr(at + label.size()));
+    return window_test::NumberAfter(out, "reward handed over at ");
 }
 
 class GameWindow : public ::testing::Test {
@@ -70,13 +65,6 @@ protected:
                                       "LevelColor=1"};
         args.insert(args.end(), more.begin(), more.end());
         return args;
-    }
-
-    static platform::gfx::Image Read(const fs::path& file) {
-        std::string error;
-        std::optional<platform::gfx::Image> image = platform::gfx::ReadPng(file, &error);
-        EXPECT_TRUE(image.has_value()) << file << ": " << error;
-        return image.value_or(platform::gfx::Image{});
     }
 
     TempDir output_;
@@ -114,19 +102,19 @@ TEST_F(GameWindow, AutoplayStartsPaintsAndWinsTheFirstJobOnScreen) {
 
     // Before the start: the "tap to start" pill near the bottom, and no paint on the walls yet
     // (the level's colour shows only in the buckets and the walls' markers).
-    const platform::gfx::Image before = Read(start);
+    const platform::gfx::Image before = ReadShot(start);
     EXPECT_GT(Share(before, 0.2, 0.76, 0.8, 0.82, IsDark), 0.5);
     EXPECT_GT(Share(before, 0.2, 0.76, 0.8, 0.82, IsWhite), 0.03);
     const double unpainted = Share(before, 0.0, 0.0, 1.0, 1.0, IsPaint);
     EXPECT_LT(unpainted, 0.015);
 
     // Halfway: the pill is gone and painted wall shows in the level's colour.
-    const platform::gfx::Image halfway = Read(painting);
+    const platform::gfx::Image halfway = ReadShot(painting);
     EXPECT_LT(Share(halfway, 0.2, 0.76, 0.8, 0.82, IsDark), 0.2);
     EXPECT_GT(Share(halfway, 0.0, 0.0, 1.0, 1.0, IsPaint), unpainted + 0.01);
 
     // Won: the white card with its green continue button in the middle of the screen.
-    const platform::gfx::Image end = Read(won);
+    const platform::gfx::Image end = ReadShot(won);
     EXPECT_GT(Share(end, 0.15, 0.25, 0.85, 0.75, IsWhite), 0.3);
     EXPECT_GT(Share(end, 0.25, 0.55, 0.75, 0.61, IsButtonGreen), 0.6);
 }

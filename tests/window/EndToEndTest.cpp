@@ -29,12 +29,9 @@ bool IsGreen(int r, int g, int b) {
     return g > 120 && r < g - 30 && b < g - 30;
 }
 
-// A summary line's number: "  draw calls per frame: median 5 (max 5)" -> 5.
+// A summary line's number: "  draw calls per frame: median 5 (max 5)" -> 5; -1 where it is missing.
 double SummaryNumber(const std::string& out, const std::string& label) {
-    const std::size_t at = out.find(label);
-    if (at == std::string::npos)
-        return -1.0;
-    return std::stod(out.substr(at + label.size()));
+    return window_test::NumberAfter(out, label).value_or(-1.0);
 }
 
 class EndToEnd : public ::testing::Test {

@@ -82,13 +82,6 @@ protected:
         return window_test::RunProcess(argv, output_.path(), {}, std::chrono::seconds(300));
     }
 
-    static platform::gfx::Image Read(const fs::path& file) {
-        std::string error;
-        std::optional<platform::gfx::Image> image = platform::gfx::ReadPng(file, &error);
-        EXPECT_TRUE(image.has_value()) << file << ": " << error;
-        return image.value_or(platform::gfx::Image{});
-    }
-
     TempDir content_;
     TempDir output_;
     std::vector<std::unique_ptr<TempDir>> data_;
@@ -133,8 +126,8 @@ TEST_F(WorkerWindow, HiredWorkersPaintTheWallWithArmAndSpray) {
     const ProcessResult dryRun = Window(dry.path(), withoutSpray);
     ASSERT_EQ(dryRun.exitCode, 0) << dryRun.out << dryRun.err;
 
-    const platform::gfx::Image shot = Read(painting);
-    const platform::gfx::Image plain = Read(withoutSpray);
+    const platform::gfx::Image shot = window_test::ReadShot(painting);
+    const platform::gfx::Image plain = window_test::ReadShot(withoutSpray);
     ASSERT_EQ(shot.width, plain.width);
     // Two workers in orange on screen, and paint on the wall.
     EXPECT_GT(Share(shot, 0.0, 0.0, 1.0, 1.0, IsWorkerOrange), 0.002);
