@@ -15,7 +15,9 @@ glm::mat4 Frame(const glm::vec3& position, const glm::quat& rotation) {
     return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
 }
 
+// Both lists are sorted by object and searched by it.
 constexpr auto kByObject = [](const auto& entry, const SceneObject* object) { return entry.first < object; };
+constexpr auto kInObjectOrder = [](const auto& a, const auto& b) { return a.first < b.first; };
 
 }  // namespace
 
@@ -41,8 +43,7 @@ void DrawInterpolation::BeforeStep(const World& world) {
             continue;
         tracks_.emplace_back(&object, Track{Pose{object.position(), object.rotation()}, Pose{}, false});
     }
-    std::sort(tracks_.begin(), tracks_.end(),
-              [](const Tracked& a, const Tracked& b) { return a.first < b.first; });
+    std::sort(tracks_.begin(), tracks_.end(), kInObjectOrder);
 }
 
 DrawInterpolation::Track* DrawInterpolation::FindTrack(const SceneObject* object) {
@@ -90,8 +91,7 @@ void DrawInterpolation::EndFrame(const World& world, float fraction) {
         corrections_.emplace_back(
             object, Frame(position, rotation) * glm::inverse(Frame(object->position(), object->rotation())));
     }
-    std::sort(corrections_.begin(), corrections_.end(),
-              [](const Corrected& a, const Corrected& b) { return a.first < b.first; });
+    std::sort(corrections_.begin(), corrections_.end(), kInObjectOrder);
 }
 
 const glm::mat4* DrawInterpolation::CorrectionFor(const SceneObject& object) const {

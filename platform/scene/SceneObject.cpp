@@ -156,8 +156,7 @@ std::pair<std::string_view, std::string_view> SceneObject::SplitPath(std::string
 
 void SceneObject::SetLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
-    NotePhysicsChange();
-    NoteChange();
+    NotePoseChange();
 }
 
 glm::mat4 SceneObject::LocalMatrix() const {
@@ -182,14 +181,12 @@ glm::quat SceneObject::rotation() const {
 
 void SceneObject::SetPosition(const glm::vec3& position) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
-    NotePhysicsChange();
-    NoteChange();
+    NotePoseChange();
 }
 
 void SceneObject::SetRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
-    NotePhysicsChange();
-    NoteChange();
+    NotePoseChange();
 }
 
 void SceneObject::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -225,8 +222,7 @@ glm::vec3 SceneObject::TransformDirection(const glm::vec3& local) const {
 void SceneObject::RotateLocal(const glm::vec3& axis, float degrees) {
     localRotation_ =
         glm::normalize(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
-    NotePhysicsChange();
-    NoteChange();
+    NotePoseChange();
 }
 
 Component* SceneObject::AddComponent(const TypeInfo& type) {

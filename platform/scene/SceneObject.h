@@ -58,14 +58,12 @@ public:
     const glm::vec3& localScale() const { return localScale_; }
     void SetLocalPosition(const glm::vec3& position) {
         localPosition_ = position;
-        NotePhysicsChange();
-        NoteChange();
+        NotePoseChange();
     }
     void SetLocalRotation(const glm::quat& rotation);
     void SetLocalScale(const glm::vec3& scale) {
         localScale_ = scale;
-        NotePhysicsChange();
-        NoteChange();
+        NotePoseChange();
     }
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -160,6 +158,11 @@ private:
             return dynamic_cast<T*>(component);
     }
     void NoteChangeBelow(std::uint64_t stamp);
+    // The local pose changed: physics looks at its colliders again, kept work is stale.
+    void NotePoseChange() {
+        NotePhysicsChange();
+        NoteChange();
+    }
 
     World* world_;
     std::string name_;
