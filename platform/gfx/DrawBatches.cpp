@@ -17,9 +17,13 @@ namespace {
 constexpr std::array<std::string_view, kShaderKindCount> kShaderNames{"Lit", "Liquid", "WallPaint",
                                                                       "Transparent", "Unlit"};
 
+bool Faded(const DrawItem& item) {
+    return item.instance.params.w > 0.0f;
+}
+
 bool SameState(const Batch& batch, const DrawItem& item, bool seen) {
     return batch.mesh == item.mesh && batch.shader == item.shader && batch.texture == item.texture &&
-           batch.castShadows == item.castShadows && batch.seen == seen;
+           batch.castShadows == item.castShadows && batch.seen == seen && batch.faded == Faded(item);
 }
 
 // Casters the camera does not see come after those it does of their mesh and clipping, so the
@@ -48,12 +52,12 @@ std::uint64_t SortKey(const DrawItem& item) {
         return (std::uint64_t{1} << 63) | (~bits & 0xffffffffu);
     }
     // Then mesh, then clipping: the shadow pass can draw all casters of one mesh and clip mode in
-    // one call.
+    // one call, faded or not.
     const std::uint64_t behind =
         item.castShadows ? 0u : (std::uint64_t{1} << 6) | FootprintClass(item.instance);
     return (behind << 56) | (static_cast<std::uint64_t>(item.mesh & 0xffff) << 40) |
            (static_cast<std::uint64_t>(ClipModeOf(item.shader)) << 38) |
-           (static_cast<std::uint64_t>(item.shader) << 32) |
+           (static_cast<std::uint64_t>(item.shader) << 32) | (Faded(item) ? std::uint64_t{1} << 31 : 0u) |
            static_cast<std::uint64_t>(item.texture & 0x7fffffff);
 }
 
@@ -133,7 +137,7 @@ void DrawBatches::Build(const std::vector<DrawItem>& items, const PassViews* vie
         const bool seen = (key & kShadowOnly) == 0;
         if (batches_.empty() || !SameState(batches_.back(), item, seen)) {
             batches_.push_back(Batch{item.mesh, item.shader, item.texture, item.castShadows, seen,
-                                     static_cast<std::uint32_t>(instances_.size()), 0});
+                                     Faded(item), static_cast<std::uint32_t>(instances_.size()), 0});
         }
         instances_.push_back(item.instance);
         ++batches_.back().count;

@@ -54,7 +54,9 @@ struct Batch {
     ShaderKind shader = ShaderKind::Lit;
     int texture = 0;
     bool castShadows = true;
-    bool seen = true;         // false: out of the camera's view, drawn only by the shadow pass
+    bool seen = true;  // false: out of the camera's view, drawn only by the shadow pass
+    // Some instance leaves out pixels for "_Fade": only then does the batch pay for the pattern.
+    bool faded = false;
     std::uint32_t first = 0;  // into the instance list
     std::uint32_t count = 0;
 };

@@ -74,7 +74,9 @@ out vec3 vFacing;
 out float vObjectY;
 flat out vec4 vParams;
 #endif
-flat out float vFade;  // "_Fade", which every variant takes
+#if defined(FADED)
+flat out float vFade;  // "_Fade", which only a batch with a faded instance reads
+#endif
 #if defined(TEXTURED)
 out vec2 vUv;
 #endif
@@ -94,7 +96,9 @@ void main() {
     vObjectY = aPosition.y;
     vParams = iParams;
 #endif
+#if defined(FADED)
     vFade = iParams.w;
+#endif
 #if defined(TEXTURED)
     vUv = aUv;
 #endif
@@ -125,7 +129,9 @@ in vec3 vFacing;
 in float vObjectY;
 flat in vec4 vParams;
 #endif
+#if defined(FADED)
 flat in float vFade;
+#endif
 #if defined(TEXTURED)
 in vec2 vUv;
 #endif
@@ -168,7 +174,9 @@ vec3 Tone(vec3 c) {
 }
 
 // Screen-door fading: "_Fade" (0 to 1) drops that share of the pixels in a 4 x 4 pattern. It
-// stays in the opaque pass, so a faded object needs no sorting and still casts its shadow.
+// stays in the opaque pass, so a faded object needs no sorting and still casts its shadow. Only
+// the variant for faded batches has it: every pixel of the others is spared the pattern, and
+// with no discard their depth is written before shading.
 // The pattern is the 2 x 2 one (0 2 / 3 1) nested in itself, worked out with integer steps
 // instead of read from a table: every pixel of every mesh pays for it, and a software
 // rasteriser reads a table one pixel at a time.
@@ -182,8 +190,10 @@ float FadeThreshold(vec2 pixel) {
 }
 
 void main() {
-    if (vFade > 0.0 && FadeThreshold(gl_FragCoord.xy) < vFade)
+#if defined(FADED)
+    if (FadeThreshold(gl_FragCoord.xy) < vFade)
         discard;
+#endif
 #if defined(LIQUID)
     // -0.4 fills a unit object to its top, 1.2 empties it, evenly between.
     if (vObjectY > LiquidSurface(vParams.x))
@@ -377,13 +387,15 @@ void main() {
 )";
 
 // Edge smoothing for a frame drawn without multisampling. A software rasteriser pays for every
-// read over the whole screen, filtered ones most: it finds edges from five whole texels (the pixel
-// and its diagonal neighbours) and blends along an edge with two filtered reads. The frame leaves
+// read over the whole screen, filtered ones about twice a plain one: it reads five whole texels
+// (the pixel and its four side neighbours) and nothing else. Where the brightness changes
+// sharply, the pixel is blended with the two neighbours along the edge (left and right where it
+// runs across, above and below where it runs up, both pairs on a slant), which softens each step
+// of a jagged edge and leaves a straight one along a row or column as it was. The frame leaves
 // the sky out (a pass over every pixel that only the empty ones would keep): its colour and alpha
 // are what was drawn, over which the sky behind shows through, so it comes in here.
 const char* const kEdgeSmoothFragment = R"(
 uniform sampler2D uFrame;
-uniform vec2 uTexel;
 in vec3 vSky;
 out vec4 fragColor;
 
@@ -392,33 +404,22 @@ vec3 Over(vec4 drawn, vec3 sky) { return drawn.rgb + sky * (1.0 - drawn.a); }
 
 void main() {
     vec3 sky = vSky;
-    // Luma(Over(drawn, sky)), with the sky's luma worked out once.
-    float skyLuma = Luma(sky);
     ivec2 at = ivec2(gl_FragCoord.xy);
     ivec2 last = textureSize(uFrame, 0) - 1;
-    vec4 drawn = texelFetch(uFrame, at, 0);
-    vec3 middle = Over(drawn, sky);
+    vec3 middle = Over(texelFetch(uFrame, at, 0), sky);
+    vec3 north = Over(texelFetch(uFrame, ivec2(at.x, min(at.y + 1, last.y)), 0), sky);
+    vec3 south = Over(texelFetch(uFrame, ivec2(at.x, max(at.y - 1, 0)), 0), sky);
+    vec3 east = Over(texelFetch(uFrame, ivec2(min(at.x + 1, last.x), at.y), 0), sky);
+    vec3 west = Over(texelFetch(uFrame, ivec2(max(at.x - 1, 0), at.y), 0), sky);
     float m = Luma(middle);
-    vec4 t = texelFetch(uFrame, clamp(at + ivec2(-1, 1), ivec2(0), last), 0);
-    float nw = Luma(t.rgb) + skyLuma * (1.0 - t.a);
-    t = texelFetch(uFrame, clamp(at + ivec2(1, 1), ivec2(0), last), 0);
-    float ne = Luma(t.rgb) + skyLuma * (1.0 - t.a);
-    t = texelFetch(uFrame, clamp(at + ivec2(-1, -1), ivec2(0), last), 0);
-    float sw = Luma(t.rgb) + skyLuma * (1.0 - t.a);
-    t = texelFetch(uFrame, clamp(at + ivec2(1, -1), ivec2(0), last), 0);
-    float se = Luma(t.rgb) + skyLuma * (1.0 - t.a);
-    float low = min(m, min(min(nw, ne), min(sw, se)));
-    float high = max(m, max(max(nw, ne), max(sw, se)));
-    // Across the brightness change, turned a quarter: the direction the edge runs.
-    vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
-    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-    along = clamp(along / (min(abs(along.x), abs(along.y)) + reduce), -8.0, 8.0) * uTexel;
-    vec2 uv = gl_FragCoord.xy * uTexel;
-    // The average of two drawn texels over the sky is the sky under their average.
-    vec3 blended = Over(0.5 * (texture(uFrame, uv - along * 0.25) + texture(uFrame, uv + along * 0.25)), sky);
-    float b = Luma(blended);
-    bool edge = high - low >= max(0.04, high * 0.12) && b >= low && b <= high;
-    fragColor = vec4(edge ? blended : middle, 1.0);
+    float n = Luma(north), s = Luma(south), e = Luma(east), w = Luma(west);
+    float low = min(m, min(min(n, s), min(e, w)));
+    float high = max(m, max(max(n, s), max(e, w)));
+    // How far the edge runs across (|x|) and up (|y|): a quarter turn from the brightness change.
+    vec2 along = abs(vec2(n - s, e - w)) + 1e-4;
+    vec3 neighbours = (along.x * (east + west) + along.y * (north + south)) / (2.0 * (along.x + along.y));
+    bool edge = high - low >= max(0.04, high * 0.12);
+    fragColor = vec4(edge ? mix(middle, neighbours, 0.5) : middle, 1.0);
 }
 )";
 

@@ -121,8 +121,8 @@ struct WorldRenderer::Gpu {
     DrawBatches batches;
 
     std::vector<GpuMesh> meshes;
-    // By shader kind, each plain and textured (see MeshProgram).
-    std::array<GlProgram, 2 * kShaderKindCount> meshPrograms;
+    // By shader kind, each without and with fading, each plain and textured (see MeshProgram).
+    std::array<GlProgram, 4 * kShaderKindCount> meshPrograms;
     GlProgram shadowProgram, clippedShadowProgram, skyProgram, ribbonProgram, particleProgram, smoothProgram;
     StreamBuffer instances, ribbons, particles;
     GLuint ribbonVao = 0, particleVao = 0, emptyVao = 0;
@@ -146,7 +146,8 @@ struct WorldRenderer::Gpu {
     void LoadTextures(const World& world);
     GLuint TextureFor(int slot) const;
     GlProgram& MeshProgram(const Batch& batch) {
-        return meshPrograms[2 * static_cast<std::size_t>(batch.shader) + (batch.texture > 0 ? 1 : 0)];
+        return meshPrograms[4 * static_cast<std::size_t>(batch.shader) + (batch.faded ? 2 : 0) +
+                            (batch.texture > 0 ? 1 : 0)];
     }
     void BindInstances(std::uint32_t first) const;
     void SetSceneUniforms(GlProgram& program, const glm::vec3& cameraPosition) const;
@@ -205,12 +206,15 @@ bool WorldRenderer::Gpu::Init(std::string* error) {
     // Every shadow tap costs the software rasteriser a texture read per pixel: it takes one.
     const std::string shadowTaps = software ? "#define ONE_SHADOW_TAP\n" : "";
     for (std::size_t i = 0; i < meshPrograms.size(); ++i) {
-        const std::size_t kind = i / 2;
+        const std::size_t kind = i / 4;
+        const bool faded = i % 4 >= 2;
         const bool textured = i % 2 == 1;
         if (!meshPrograms[i].Build(
-                std::string(kVariantNames[kind]) + (textured ? " textured" : ""), shaders::kMeshVertex,
-                shaders::kMeshFragment,
-                shadowTaps + kVariantDefines[kind] + (textured ? "#define TEXTURED\n" : ""), error))
+                std::string(kVariantNames[kind]) + (faded ? " faded" : "") + (textured ? " textured" : ""),
+                shaders::kMeshVertex, shaders::kMeshFragment,
+                shadowTaps + kVariantDefines[kind] + (faded ? "#define FADED\n" : "") +
+                    (textured ? "#define TEXTURED\n" : ""),
+                error))
             return false;
     }
     if (!shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, "", error) ||
@@ -420,8 +424,6 @@ void WorldRenderer::Gpu::Present(int width, int height, const Camera& camera,
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture);
     SetInt(smoothProgram, "uFrame", 0);
-    glUniform2f(smoothProgram.Uniform("uTexel"), 1.0f / static_cast<float>(width),
-                1.0f / static_cast<float>(height));
     // The horizon is where the view ray's height is 0, up the middle of the screen.
     const float tanHalfHeight = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     const float forwardY = camera.object().forward().y;

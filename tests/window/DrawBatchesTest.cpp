@@ -113,6 +113,29 @@ TEST(DrawBatches, ShadowPassDrawsEveryCasterOfAMeshAndClipInOneCall) {
     EXPECT_EQ(draws[2].count, 2u);
 }
 
+// Only a batch with a faded instance pays for the fading pattern; the shadow pass, which ignores
+// fading, still draws them together.
+TEST(DrawBatches, FadedInstancesAreBatchedApartButCastWithTheRest) {
+    std::vector<DrawItem> items;
+    for (float fade : {0.0f, 0.5f, 0.0f, 1.0f, 0.0f}) {
+        items.push_back(Item(0, ShaderKind::Lit));
+        items.back().instance.params.w = fade;
+    }
+    DrawBatches batches;
+    batches.Build(items);
+    ASSERT_EQ(batches.batches().size(), 2u);
+    const Batch& plain = batches.batches()[0];
+    const Batch& faded = batches.batches()[1];
+    EXPECT_FALSE(plain.faded);
+    EXPECT_EQ(plain.count, 3u);
+    EXPECT_TRUE(faded.faded);
+    EXPECT_EQ(faded.count, 2u);
+    for (std::uint32_t i = 0; i < faded.count; ++i)
+        EXPECT_GT(batches.instances()[faded.first + i].params.w, 0.0f);
+    ASSERT_EQ(batches.shadowDraws().size(), 1u);
+    EXPECT_EQ(batches.shadowDraws()[0].count, 5u);
+}
+
 TEST(DrawBatches, WhatNeitherPassShowsIsLeftOutAndWhatOnlyTheSunSeesOnlyCasts) {
     // The camera shows -5 to 5 on every axis, the sun -20 to 20.
     const platform::gfx::PassViews views{glm::ortho(-5.0f, 5.0f, -5.0f, 5.0f, -5.0f, 5.0f),
