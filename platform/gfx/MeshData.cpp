@@ -5,14 +5,13 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/Assert.h"
+
 namespace platform::gfx {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr std::array<std::string_view, 6> kNames{"Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad"};
-
-// Round enough to shade smoothly, few enough triangles for characters built from dozens of them.
-constexpr int kSegments = 24;
 
 void AddTriangle(MeshData& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     const glm::vec3 pa = mesh.vertices[a].position;
@@ -46,11 +45,11 @@ struct ProfilePoint {
 };
 
 // The surface made by turning the profile (listed from top to bottom) about the y axis.
-void AddRevolution(MeshData& mesh, const std::vector<ProfilePoint>& profile) {
+void AddRevolution(MeshData& mesh, const std::vector<ProfilePoint>& profile, int segments) {
     const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
     for (const ProfilePoint& point : profile) {
-        for (int j = 0; j <= kSegments; ++j) {
-            const float s = static_cast<float>(j) / kSegments;
+        for (int j = 0; j <= segments; ++j) {
+            const float s = static_cast<float>(j) / static_cast<float>(segments);
             const float phi = 2.0f * kPi * s;
             const glm::vec3 radial(std::cos(phi), 0.0f, std::sin(phi));
             mesh.vertices.push_back(
@@ -59,9 +58,9 @@ void AddRevolution(MeshData& mesh, const std::vector<ProfilePoint>& profile) {
                  {s, point.t}});
         }
     }
-    const std::uint32_t ring = kSegments + 1;
+    const auto ring = static_cast<std::uint32_t>(segments + 1);
     for (std::uint32_t i = 0; i + 1 < profile.size(); ++i) {
-        for (std::uint32_t j = 0; j < kSegments; ++j) {
+        for (std::uint32_t j = 0; j + 1 < ring; ++j) {
             const std::uint32_t a = base + i * ring + j;
             const std::uint32_t below = a + ring;
             AddTriangle(mesh, a, a + 1, below);
@@ -71,16 +70,16 @@ void AddRevolution(MeshData& mesh, const std::vector<ProfilePoint>& profile) {
 }
 
 // A flat round cap at height y, facing up (+1) or down (-1).
-void AddDisc(MeshData& mesh, float y, float radius, float facing) {
+void AddDisc(MeshData& mesh, float y, float radius, float facing, int segments) {
     const auto centre = static_cast<std::uint32_t>(mesh.vertices.size());
     const glm::vec3 normal(0.0f, facing, 0.0f);
     mesh.vertices.push_back({{0.0f, y, 0.0f}, normal, {0.5f, 0.5f}});
-    for (int j = 0; j <= kSegments; ++j) {
-        const float phi = 2.0f * kPi * static_cast<float>(j) / kSegments;
+    for (int j = 0; j <= segments; ++j) {
+        const float phi = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
         const glm::vec2 ring(std::cos(phi), std::sin(phi));
         mesh.vertices.push_back({{ring.x * radius, y, ring.y * radius}, normal, ring * 0.5f + 0.5f});
     }
-    for (std::uint32_t j = 0; j < kSegments; ++j) {
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(segments); ++j) {
         const std::uint32_t a = centre + 1 + j;
         if (facing > 0.0f)
             AddTriangle(mesh, centre, a + 1, a);
@@ -113,30 +112,30 @@ MeshData Cube() {
     return mesh;
 }
 
-MeshData Sphere() {
+MeshData Sphere(int segments) {
     std::vector<ProfilePoint> profile;
-    AddArc(profile, 0.5f, 0.0f, kPi / 2.0f, -kPi / 2.0f, 1.0f, 0.0f, kSegments / 2);
+    AddArc(profile, 0.5f, 0.0f, kPi / 2.0f, -kPi / 2.0f, 1.0f, 0.0f, segments / 2);
     MeshData mesh;
-    AddRevolution(mesh, profile);
+    AddRevolution(mesh, profile, segments);
     return mesh;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
     MeshData mesh;
-    AddRevolution(mesh, {{0.5f, 0.5f, {1.0f, 0.0f}, 1.0f}, {0.5f, -0.5f, {1.0f, 0.0f}, 0.0f}});
-    AddDisc(mesh, 0.5f, 0.5f, 1.0f);
-    AddDisc(mesh, -0.5f, 0.5f, -1.0f);
+    AddRevolution(mesh, {{0.5f, 0.5f, {1.0f, 0.0f}, 1.0f}, {0.5f, -0.5f, {1.0f, 0.0f}, 0.0f}}, segments);
+    AddDisc(mesh, 0.5f, 0.5f, 1.0f, segments);
+    AddDisc(mesh, -0.5f, 0.5f, -1.0f, segments);
     return mesh;
 }
 
-MeshData Capsule() {
+MeshData Capsule(int segments) {
     constexpr float kRadius = 0.25f;
     constexpr float kHalfSide = 0.5f - kRadius;
     std::vector<ProfilePoint> profile;
-    AddArc(profile, kRadius, kHalfSide, kPi / 2.0f, 0.0f, 1.0f, 0.75f, kSegments / 4);
-    AddArc(profile, kRadius, -kHalfSide, 0.0f, -kPi / 2.0f, 0.25f, 0.0f, kSegments / 4);
+    AddArc(profile, kRadius, kHalfSide, kPi / 2.0f, 0.0f, 1.0f, 0.75f, segments / 4);
+    AddArc(profile, kRadius, -kHalfSide, 0.0f, -kPi / 2.0f, 0.25f, 0.0f, segments / 4);
     MeshData mesh;
-    AddRevolution(mesh, profile);
+    AddRevolution(mesh, profile, segments);
     return mesh;
 }
 
@@ -166,16 +165,18 @@ int PrimitiveIndex(std::string_view name) {
     return -1;
 }
 
-std::optional<MeshData> BuildPrimitive(std::string_view name) {
+std::optional<MeshData> BuildPrimitive(std::string_view name, int roundSegments) {
+    PC_ASSERT(roundSegments >= 4 && roundSegments % 4 == 0,
+              "pass BuildPrimitive a multiple of 4 segments: the capsule's ends take a quarter each");
     switch (PrimitiveIndex(name)) {
         case 0:
             return Cube();
         case 1:
-            return Sphere();
+            return Sphere(roundSegments);
         case 2:
-            return Cylinder();
+            return Cylinder(roundSegments);
         case 3:
-            return Capsule();
+            return Capsule(roundSegments);
         case 4:
             return Plane();
         case 5:

@@ -34,6 +34,12 @@ struct MeshData {
 std::span<const std::string_view> PrimitiveNames();
 // The index of a primitive by name, or -1.
 int PrimitiveIndex(std::string_view name);
-std::optional<MeshData> BuildPrimitive(std::string_view name);
+// Segments round the y axis of the round ones (Sphere, Cylinder, Capsule), a multiple of 4: enough
+// to shade smoothly, few enough triangles for characters built from dozens of them.
+inline constexpr int kRoundSegments = 24;
+// A shadow map's texel is a few centimetres: a shadow cast by half the segments looks the same,
+// for half the triangles to draw.
+inline constexpr int kShadowRoundSegments = 12;
+std::optional<MeshData> BuildPrimitive(std::string_view name, int roundSegments = kRoundSegments);
 
 }  // namespace platform::gfx

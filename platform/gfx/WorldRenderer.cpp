@@ -121,6 +121,7 @@ struct WorldRenderer::Gpu {
     DrawBatches batches;
 
     std::vector<GpuMesh> meshes;
+    std::vector<GpuMesh> shadowMeshes;  // the same shapes as cast, by the same index
     // By shader kind, each without and with fading, each plain and textured (see MeshProgram).
     std::array<GlProgram, 4 * kShaderKindCount> meshPrograms;
     GlProgram shadowProgram, clippedShadowProgram, skyProgram, ribbonProgram, particleProgram, smoothProgram;
@@ -139,7 +140,7 @@ struct WorldRenderer::Gpu {
 
     ~Gpu();
     bool Init(std::string* error);
-    void MakeMesh(const MeshData& data, bool twoSided);
+    static GpuMesh MakeMesh(const MeshData& data, bool twoSided);
     void EnsureSceneTarget(int width, int height);
     void Present(int width, int height, const Camera& camera, const glm::vec3& cameraPosition);
     void SetSkyUniforms(GlProgram& program, const Camera& camera, const glm::vec3& cameraPosition) const;
@@ -164,10 +165,12 @@ struct WorldRenderer::Gpu {
 };
 
 WorldRenderer::Gpu::~Gpu() {
-    for (GpuMesh& mesh : meshes) {
-        glDeleteVertexArrays(1, &mesh.vao);
-        glDeleteBuffers(1, &mesh.vertices);
-        glDeleteBuffers(1, &mesh.indices);
+    for (std::vector<GpuMesh>* list : {&meshes, &shadowMeshes}) {
+        for (GpuMesh& mesh : *list) {
+            glDeleteVertexArrays(1, &mesh.vao);
+            glDeleteBuffers(1, &mesh.vertices);
+            glDeleteBuffers(1, &mesh.indices);
+        }
     }
     const GLuint buffers[] = {instances.id, ribbons.id, particles.id};
     glDeleteBuffers(3, buffers);
@@ -233,8 +236,11 @@ bool WorldRenderer::Gpu::Init(std::string* error) {
     glGenBuffers(1, &instances.id);
     glGenBuffers(1, &ribbons.id);
     glGenBuffers(1, &particles.id);
-    for (std::string_view name : PrimitiveNames())
-        MakeMesh(*BuildPrimitive(name), name == "Plane" || name == "Quad");
+    for (std::string_view name : PrimitiveNames()) {
+        const bool twoSided = name == "Plane" || name == "Quad";
+        meshes.push_back(MakeMesh(*BuildPrimitive(name), twoSided));
+        shadowMeshes.push_back(MakeMesh(*BuildPrimitive(name, kShadowRoundSegments), twoSided));
+    }
 
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &ribbonVao);
@@ -312,7 +318,7 @@ bool WorldRenderer::Gpu::Init(std::string* error) {
     return true;
 }
 
-void WorldRenderer::Gpu::MakeMesh(const MeshData& data, bool twoSided) {
+GpuMesh WorldRenderer::Gpu::MakeMesh(const MeshData& data, bool twoSided) {
     GpuMesh mesh;
     mesh.twoSided = twoSided;
     mesh.indexCount = static_cast<GLsizei>(data.indices.size());
@@ -339,7 +345,7 @@ void WorldRenderer::Gpu::MakeMesh(const MeshData& data, bool twoSided) {
         glVertexAttribDivisor(kInstanceFirstAttribute + i, 1);
     }
     glBindVertexArray(0);
-    meshes.push_back(mesh);
+    return mesh;
 }
 
 // The instance attributes of the bound mesh array, starting at instance `first`.
@@ -507,7 +513,7 @@ void WorldRenderer::Gpu::ShadowPass(const SunView& sun) {
     }
     GlProgram* current = nullptr;
     for (const ShadowDraw& draw : draws) {
-        const GpuMesh& mesh = meshes[static_cast<std::size_t>(draw.mesh)];
+        const GpuMesh& mesh = shadowMeshes[static_cast<std::size_t>(draw.mesh)];
         GlProgram& program = draw.clip == ClipMode::None ? shadowProgram : clippedShadowProgram;
         if (&program != current) {
             current = &program;

@@ -1,6 +1,7 @@
 // The built-in meshes: unit sized, closed where they should be, wound outwards.
 
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -42,42 +43,56 @@ float SignedVolume(const MeshData& mesh) {
     return static_cast<float>(volume);
 }
 
+// Each shape as drawn and as it casts its shadow, with fewer segments round.
 TEST(Primitives, AreUnitSizedWithUnitNormalsAndOutwardWinding) {
-    for (const Shape& shape : kShapes) {
-        SCOPED_TRACE(shape.name);
-        const std::optional<MeshData> mesh = BuildPrimitive(shape.name);
-        ASSERT_TRUE(mesh.has_value());
-        ASSERT_FALSE(mesh->indices.empty());
-        ASSERT_EQ(mesh->indices.size() % 3, 0u);
+    for (const auto& [segments, leastVolume] : {std::pair{platform::gfx::kRoundSegments, 0.95f},
+                                                std::pair{platform::gfx::kShadowRoundSegments, 0.88f}})
+        for (const Shape& shape : kShapes) {
+            SCOPED_TRACE(std::string(shape.name) + ", " + std::to_string(segments) + " segments");
+            const std::optional<MeshData> mesh = BuildPrimitive(shape.name, segments);
+            ASSERT_TRUE(mesh.has_value());
+            ASSERT_FALSE(mesh->indices.empty());
+            ASSERT_EQ(mesh->indices.size() % 3, 0u);
 
-        glm::vec3 low(1e9f), high(-1e9f);
-        for (const platform::gfx::MeshVertex& vertex : mesh->vertices) {
-            low = glm::min(low, vertex.position);
-            high = glm::max(high, vertex.position);
-            EXPECT_NEAR(glm::length(vertex.normal), 1.0f, 1e-4f);
-            EXPECT_GE(vertex.uv.x, 0.0f);
-            EXPECT_LE(vertex.uv.x, 1.0f);
+            glm::vec3 low(1e9f), high(-1e9f);
+            for (const platform::gfx::MeshVertex& vertex : mesh->vertices) {
+                low = glm::min(low, vertex.position);
+                high = glm::max(high, vertex.position);
+                EXPECT_NEAR(glm::length(vertex.normal), 1.0f, 1e-4f);
+                EXPECT_GE(vertex.uv.x, 0.0f);
+                EXPECT_LE(vertex.uv.x, 1.0f);
+            }
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(high[axis], shape.halfExtent[axis], 1e-4f) << "axis " << axis;
+                EXPECT_NEAR(low[axis], -shape.halfExtent[axis], 1e-4f) << "axis " << axis;
+            }
+            for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+                ASSERT_LT(mesh->indices[i + 2], mesh->vertices.size());
+                const auto& a = mesh->vertices[mesh->indices[i]];
+                const auto& b = mesh->vertices[mesh->indices[i + 1]];
+                const auto& c = mesh->vertices[mesh->indices[i + 2]];
+                const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+                ASSERT_GT(glm::length(face), 0.0f) << "degenerate triangle " << i / 3;
+                // The winding agrees with the shading normals.
+                EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3;
+            }
+            if (shape.volume > 0.0f) {
+                // A hole or an inward face would show in the enclosed volume; facets cut a little
+                // inside the round surface, never outside it.
+                EXPECT_LE(SignedVolume(*mesh), shape.volume * 1.001f);
+                EXPECT_GE(SignedVolume(*mesh), shape.volume * leastVolume);
+            }
         }
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(high[axis], shape.halfExtent[axis], 1e-4f) << "axis " << axis;
-            EXPECT_NEAR(low[axis], -shape.halfExtent[axis], 1e-4f) << "axis " << axis;
-        }
-        for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
-            ASSERT_LT(mesh->indices[i + 2], mesh->vertices.size());
-            const auto& a = mesh->vertices[mesh->indices[i]];
-            const auto& b = mesh->vertices[mesh->indices[i + 1]];
-            const auto& c = mesh->vertices[mesh->indices[i + 2]];
-            const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-            ASSERT_GT(glm::length(face), 0.0f) << "degenerate triangle " << i / 3;
-            // The winding agrees with the shading normals.
-            EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3;
-        }
-        if (shape.volume > 0.0f) {
-            // A hole or an inward face would show in the enclosed volume; facets cut a little
-            // inside the round surface, never outside it.
-            EXPECT_LE(SignedVolume(*mesh), shape.volume * 1.001f);
-            EXPECT_GE(SignedVolume(*mesh), shape.volume * 0.95f);
-        }
+}
+
+TEST(Primitives, ShadowCastersOfRoundOnesHaveFewerTriangles) {
+    for (std::string_view name : platform::gfx::PrimitiveNames()) {
+        const std::size_t full = BuildPrimitive(name)->indices.size();
+        const std::size_t cast = BuildPrimitive(name, platform::gfx::kShadowRoundSegments)->indices.size();
+        if (name == "Sphere" || name == "Cylinder" || name == "Capsule")
+            EXPECT_LE(cast * 2, full + 24) << name;
+        else
+            EXPECT_EQ(cast, full) << name;
     }
 }
 
