@@ -308,6 +308,10 @@ std::size_t PhysicsWorld::CollidersLastSynced() const {
     return impl_->lastSynced;
 }
 
+std::size_t PhysicsWorld::ShapesBuilt() const {
+    return impl_->shapesBuilt;
+}
+
 void PhysicsWorld::SyncTransforms() {
     impl_->Sync(true);
 }
