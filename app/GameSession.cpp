@@ -28,7 +28,7 @@ std::string SceneList(const platform::Content& content) {
 
 }  // namespace
 
-bool GameSession::Start(const platform::Screen& screen, std::string* error) {
+bool GameSession::Start(const platform::Screen& screen, bool draws, std::string* error) {
     platform::Log::SetLevel(options_.logLevel);
     // The console's info lines would mix with the JSON on stdout; the log file keeps them.
     platform::Log::SetConsoleLevel(
@@ -68,6 +68,7 @@ bool GameSession::Start(const platform::Screen& screen, std::string* error) {
     config.contentDir = options_.contentDir;
     config.dataDir = options_.dataDir;
     config.screen = screen;
+    config.draws = draws;
     engine_ = platform::Engine::Create(config, game::RegisterGameTypes, error);
     if (!engine_)
         return false;

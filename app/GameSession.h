@@ -24,8 +24,9 @@ public:
     explicit GameSession(const Options& options) : options_(options) {}
 
     // False with the reason in `error` (the start-up failures: data folder, log, input file,
-    // content, store, start scene). `screen` is the screen size the game sees.
-    bool Start(const platform::Screen& screen, std::string* error);
+    // content, store, start scene). `screen` is the screen size the game sees; `draws` is false
+    // for a run with no window, which then skips the work that only changes what is drawn.
+    bool Start(const platform::Screen& screen, bool draws, std::string* error);
 
     platform::Engine& engine() { return *engine_; }
     // Whether the run's input comes (also) from a script or the bot.

@@ -12,7 +12,7 @@ namespace app {
 int HeadlessRunner::Run() {
     GameSession session(options_);
     std::string error;
-    if (!session.Start(options_.screen, &error)) {
+    if (!session.Start(options_.screen, /*draws=*/false, &error)) {
         std::cerr << "paintcrew: " << error << '\n';
         return 1;
     }

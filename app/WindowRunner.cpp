@@ -30,7 +30,7 @@ int WindowRunner::Run() {
         return 1;
     }
     const platform::PixelSize drawable = loop->drawableSize();
-    if (!session.Start(platform::Screen{drawable.width, drawable.height}, &error)) {
+    if (!session.Start(platform::Screen{drawable.width, drawable.height}, /*draws=*/true, &error)) {
         std::cerr << "paintcrew: " << error << '\n';
         return 1;
     }

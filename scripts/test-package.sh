@@ -17,6 +17,13 @@ echo "package: $(basename "$deb")"
 # lintian refuses to be quiet about running as root; everything else it says matters.
 lintian --fail-on error "$deb" 2> >(grep -v 'running with root privileges' >&2)
 
+# The libraries the game opens at run time are not in the executable's list, so the package
+# must name them itself.
+depends="$(dpkg-deb -f "$deb" Depends)"
+for library in libsdl2-2.0-0 libsdl2-mixer-2.0-0; do
+  [[ ", $depends," == *", $library"[\ ,]* ]] || { echo "the package does not depend on $library: $depends" >&2; exit 1; }
+done
+
 dpkg-deb -x "$deb" "$work/root"
 for file in usr/bin/paintcrew usr/share/paintcrew/project.json usr/share/applications/paintcrew.desktop \
             usr/share/icons/hicolor/256x256/apps/paintcrew.png usr/share/metainfo/org.paintcrew.PaintCrew.metainfo.xml; do

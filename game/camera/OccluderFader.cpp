@@ -73,7 +73,8 @@ void GrowByDrawn(const platform::SceneObject& object, const glm::mat4& toWorld, 
 }  // namespace
 
 void OccluderFader::Describe(platform::TypeBuilder<OccluderFader>& type) {
-    type.Field("target", &OccluderFader::target)
+    type.DrawingOnly()
+        .Field("target", &OccluderFader::target)
         .Field("occluderMask", &OccluderFader::occluderMask)
         .Field("sightBottom", &OccluderFader::sightBottom, -100.0f, 100.0f)
         .Field("sightTop", &OccluderFader::sightTop, -100.0f, 100.0f)

@@ -13,7 +13,8 @@
 namespace platform {
 
 void ArmIK::Describe(TypeBuilder<ArmIK>& type) {
-    type.Field("shoulder", &ArmIK::shoulder)
+    type.DrawingOnly()
+        .Field("shoulder", &ArmIK::shoulder)
         .Field("elbow", &ArmIK::elbow)
         .Field("hand", &ArmIK::hand)
         .Field("target", &ArmIK::target)

@@ -12,7 +12,8 @@
 namespace platform {
 
 void LookAtIK::Describe(TypeBuilder<LookAtIK>& type) {
-    type.Field("head", &LookAtIK::head)
+    type.DrawingOnly()
+        .Field("head", &LookAtIK::head)
         .Field("target", &LookAtIK::target)
         .Field("positionWeight", &LookAtIK::positionWeight, 0.0f, 1.0f)
         .Field("maxAngle", &LookAtIK::maxAngle, 0.0f, 180.0f);

@@ -1,7 +1,5 @@
 #include "platform/devices/Devices.h"
 
-#include <SDL.h>
-
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "platform/devices/MoveDirection.h"
 #include "platform/devices/PointerTouches.h"
 #include "platform/engine/Engine.h"
+#include "platform/window/SdlLibrary.h"
 
 namespace platform {
 namespace {
@@ -31,7 +30,7 @@ struct PendingInput {
 bool IsScreenTouch(SDL_TouchID device) {
     if (device == SDL_MOUSE_TOUCHID)
         return false;
-    const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(device);
+    const SDL_TouchDeviceType type = Sdl().GetTouchDeviceType(device);
     return type != SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE && type != SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
 }
 
@@ -60,8 +59,8 @@ struct Devices::State {
         if (!window)
             return;
         int pixelWidth = 0, pixelHeight = 0, width = 0, height = 0;
-        SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
-        SDL_GetWindowSize(window, &width, &height);
+        Sdl().GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+        Sdl().GetWindowSize(window, &width, &height);
         if (pixelWidth <= 0 || pixelHeight <= 0 || width <= 0 || height <= 0)
             return;  // minimised: keep the last size
         engine.screen() = Screen{pixelWidth, pixelHeight};
@@ -122,7 +121,7 @@ struct Devices::State {
         if (key.type == SDL_KEYDOWN) {
             if (key.repeat || heldKeys.contains(scancode))
                 return;
-            std::string name = SDL_GetKeyName(key.keysym.sym);
+            std::string name = Sdl().GetKeyName(key.keysym.sym);
             if (!name.empty())
                 pending.push_back({PendingInput::Kind::KeyPress, 0, glm::vec2(0.0f), name});
             heldKeys.emplace(scancode, std::move(name));
@@ -138,7 +137,7 @@ struct Devices::State {
     }
 
     void HandleWindow(const SDL_WindowEvent& event) {
-        if (!window || event.windowID != SDL_GetWindowID(window))
+        if (!window || event.windowID != Sdl().GetWindowID(window))
             return;
         switch (event.event) {
             case SDL_WINDOWEVENT_SHOWN:
@@ -168,24 +167,30 @@ struct Devices::State {
 };
 
 std::unique_ptr<Devices> Devices::Open(Engine& engine, void* sdlWindow, std::string* error) {
-    // A touch must not arrive a second time as a mouse click, nor the mouse as a touch.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+    std::string why;
+    if (!LoadSdl(&why)) {
         if (error)
-            *error = std::string("the device events cannot be read: ") + SDL_GetError();
+            *error = "cannot load SDL2, which the devices need: " + why;
+        return nullptr;
+    }
+    // A touch must not arrive a second time as a mouse click, nor the mouse as a touch.
+    Sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    Sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (Sdl().InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        if (error)
+            *error = std::string("the device events cannot be read: ") + Sdl().GetError();
         return nullptr;
     }
     auto state = std::make_unique<State>(engine, static_cast<SDL_Window*>(sdlWindow));
     state->RefreshScreen();
 
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    if (Sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         state->gamepadsStarted = true;
         state->pads = std::make_unique<Gamepads>();
         state->rumble = std::make_unique<GamepadRumble>(*state->pads);
         engine.haptics().SetOutput(state->rumble.get());
     } else {
-        Log::Warning(std::string("[input] game controllers cannot be used: ") + SDL_GetError());
+        Log::Warning(std::string("[input] game controllers cannot be used: ") + Sdl().GetError());
     }
 
     state->audio = MixerAudio::Open(engine.config().contentDir / "sounds");
@@ -204,8 +209,8 @@ Devices::~Devices() {
     state.rumble.reset();
     state.pads.reset();
     if (state.gamepadsStarted)
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        Sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    Sdl().QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 void Devices::HandleEvent(const void* sdlEvent) {

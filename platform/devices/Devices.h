@@ -10,7 +10,7 @@
 //   engine.SetInputFeeder([&](platform::Engine&) { devices->FeedInput(); });
 //   while (running) {
 //       SDL_Event event;
-//       while (SDL_PollEvent(&event))
+//       while (platform::Sdl().PollEvent(&event))
 //           devices->HandleEvent(&event);
 //       engine.RunFrame(dt);
 //   }
@@ -40,8 +40,8 @@ class Devices {
 public:
     // `sdlWindow` is the game's SDL_Window (null: no window; positions are then taken as pixels
     // of the engine's screen size). A missing audio device or gamepad support is logged and
-    // left out ("[audio] ...", "[input] ..."); only when SDL's event handling cannot start does
-    // it return nullptr and say why in `error`. Open one at a time.
+    // left out ("[audio] ...", "[input] ..."); only when SDL2 cannot be loaded or its event
+    // handling cannot start does it return nullptr and say why in `error`. Open one at a time.
     static std::unique_ptr<Devices> Open(Engine& engine, void* sdlWindow, std::string* error);
     ~Devices();
     Devices(const Devices&) = delete;

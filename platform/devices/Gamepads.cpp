@@ -1,7 +1,5 @@
 #include "platform/devices/Gamepads.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/devices/MoveDirection.h"
+#include "platform/window/SdlLibrary.h"
 
 namespace platform {
 namespace {
@@ -34,7 +33,7 @@ Gamepads::Gamepads() = default;
 
 Gamepads::~Gamepads() {
     for (Pad& pad : pads_)
-        SDL_GameControllerClose(pad.controller);
+        Sdl().GameControllerClose(pad.controller);
 }
 
 std::size_t Gamepads::Count() const {
@@ -68,21 +67,21 @@ bool Gamepads::HandleEvent(const void* sdlEvent) {
 }
 
 void Gamepads::Add(int deviceIndex) {
-    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    const SDL_JoystickID id = Sdl().JoystickGetDeviceInstanceID(deviceIndex);
     if (std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.instanceId == id; }))
         return;
-    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    SDL_GameController* controller = Sdl().GameControllerOpen(deviceIndex);
     if (!controller) {
         Log::Warning(std::string("[input] a game controller arrived but cannot be opened: ") +
-                     SDL_GetError());
+                     Sdl().GetError());
         return;
     }
     Pad pad;
     pad.controller = controller;
-    pad.instanceId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-    pad.stick = {AxisValue(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX)),
-                 -AxisValue(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY))};
-    const char* name = SDL_GameControllerName(controller);
+    pad.instanceId = Sdl().JoystickInstanceID(Sdl().GameControllerGetJoystick(controller));
+    pad.stick = {AxisValue(Sdl().GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX)),
+                 -AxisValue(Sdl().GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY))};
+    const char* name = Sdl().GameControllerName(controller);
     Log::Info(std::string("[input] game controller connected: ") + (name ? name : "unnamed"));
     pads_.push_back(pad);
 }
@@ -92,7 +91,7 @@ void Gamepads::Remove(int instanceId) {
         std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instanceId == instanceId; });
     if (pad == pads_.end())
         return;
-    SDL_GameControllerClose(pad->controller);
+    Sdl().GameControllerClose(pad->controller);
     pads_.erase(pad);
     Log::Info("[input] game controller disconnected");
 }
@@ -112,8 +111,8 @@ void Gamepads::Rumble(float lowFrequency, float highFrequency, int milliseconds)
         return;
     for (Pad& pad : pads_) {
         // A pad without motors refuses; that is not worth a log line per haptic.
-        SDL_GameControllerRumble(pad.controller, MotorStrength(lowFrequency), MotorStrength(highFrequency),
-                                 static_cast<Uint32>(milliseconds));
+        Sdl().GameControllerRumble(pad.controller, MotorStrength(lowFrequency), MotorStrength(highFrequency),
+                                   static_cast<Uint32>(milliseconds));
     }
 }
 

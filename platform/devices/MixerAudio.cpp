@@ -1,16 +1,16 @@
 #include "platform/devices/MixerAudio.h"
 
-#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <system_error>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuietStderr.h"
+#include "platform/core/RuntimeLibrary.h"
+#include "platform/window/SdlLibrary.h"
 
 namespace platform {
 namespace {
@@ -44,21 +44,15 @@ const MixerCalls* LoadMixer(std::string* why) {
     static std::string failure;
     if (!tried) {
         tried = true;
-        void* library = SDL_LoadObject(kMixerLibrary);
-        bool found = library != nullptr;
-        auto take = [&](auto& call, const char* name) {
-            void* symbol = found ? SDL_LoadFunction(library, name) : nullptr;
-            found = symbol != nullptr;
-            if (found)
-                std::memcpy(&call, &symbol, sizeof call);  // a data pointer to a function pointer
-        };
-#define PAINTCREW_MIXER_TAKE(name) take(mixerCalls.name, "Mix_" #name);
+        RuntimeLibrary library;
+        bool found = library.Open(kMixerLibrary);
+#define PAINTCREW_MIXER_TAKE(name) found = found && library.Take(mixerCalls.name, "Mix_" #name);
         PAINTCREW_MIXER_CALLS(PAINTCREW_MIXER_TAKE)
 #undef PAINTCREW_MIXER_TAKE
         if (found)
             mix = &mixerCalls;
         else
-            failure = std::string(kMixerLibrary) + ": " + SDL_GetError();
+            failure = library.failure();
     }
     if (!mix && why)
         *why = failure;
@@ -76,7 +70,7 @@ bool IsPlainName(const std::string& name) {
 std::unique_ptr<MixerAudio> MixerAudio::Open(std::filesystem::path soundsDir) {
     PC_ASSERT(!mixerOpen, "close the open MixerAudio before opening another: the mixer is one per program");
     std::string why;
-    if (!LoadMixer(&why)) {
+    if (!LoadSdl(&why) || !LoadMixer(&why)) {
         Log::Warning("[audio] the sound mixer library cannot be loaded, the game runs silent: " + why);
         return nullptr;
     }
@@ -85,17 +79,17 @@ std::unique_ptr<MixerAudio> MixerAudio::Open(std::filesystem::path soundsDir) {
         // Without a sound card the libraries below SDL print their own complaints; the game says
         // it once, in its own words.
         QuietStderr quiet;
-        initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        initialised = Sdl().InitSubSystem(SDL_INIT_AUDIO) == 0;
         opened = initialised && mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
     }
     if (!initialised) {
-        Log::Warning(std::string("[audio] no audio device, the game runs silent: ") + SDL_GetError());
+        Log::Warning(std::string("[audio] no audio device, the game runs silent: ") + Sdl().GetError());
         return nullptr;
     }
     if (!opened) {
         Log::Warning(std::string("[audio] the audio device cannot be opened, the game runs silent: ") +
-                     SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                     Sdl().GetError());
+        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     mix->AllocateChannels(kChannels);
@@ -110,7 +104,7 @@ MixerAudio::~MixerAudio() {
             mix->FreeChunk(chunk);
     }
     mix->CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sdl().QuitSubSystem(SDL_INIT_AUDIO);
     mixerOpen = false;
 }
 
@@ -126,8 +120,8 @@ Mix_Chunk* MixerAudio::Find(const std::string& name) {
     } else if (!std::filesystem::is_regular_file(file, error)) {
         Log::Error("[audio] no sound file for clip \"" + name + "\": " + file.string() +
                    " is missing; it stays silent");
-    } else if (chunk = mix->LoadWAV_RW(SDL_RWFromFile(file.string().c_str(), "rb"), 1); !chunk) {
-        Log::Error("[audio] cannot read " + file.string() + ": " + SDL_GetError() + "; clip \"" + name +
+    } else if (chunk = mix->LoadWAV_RW(Sdl().RWFromFile(file.string().c_str(), "rb"), 1); !chunk) {
+        Log::Error("[audio] cannot read " + file.string() + ": " + Sdl().GetError() + "; clip \"" + name +
                    "\" stays silent");
     }
     clips_.emplace(name, chunk);
@@ -152,7 +146,7 @@ bool MixerAudio::Start(const AudioClip& clip, float volume) {
     mix->HaltChannel(channel);
     mix->Volume(channel, level);
     if (mix->PlayChannelTimed(channel, chunk, 0, -1) < 0) {
-        Log::Warning("[audio] clip \"" + clip.name + "\" cannot be played: " + SDL_GetError());
+        Log::Warning("[audio] clip \"" + clip.name + "\" cannot be played: " + Sdl().GetError());
         return false;
     }
     return true;

@@ -1,7 +1,5 @@
 #include "platform/devices/SyntheticEvents.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/devices/Devices.h"
+#include "platform/window/SdlLibrary.h"
 
 namespace platform {
 namespace {
@@ -25,7 +24,7 @@ SDL_Event Blank(Uint32 type) {
     SDL_Event event;
     std::memset(&event, 0, sizeof event);
     event.type = type;
-    event.common.timestamp = SDL_GetTicks();
+    event.common.timestamp = Sdl().GetTicks();
     return event;
 }
 
@@ -80,8 +79,8 @@ SyntheticEvent KeyEvent(std::string_view keyName, bool down, bool repeat) {
     SDL_Event event = Blank(down ? SDL_KEYDOWN : SDL_KEYUP);
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.repeat = repeat ? 1 : 0;
-    event.key.keysym.sym = SDL_GetKeyFromName(name.c_str());
-    event.key.keysym.scancode = SDL_GetScancodeFromName(name.c_str());
+    event.key.keysym.sym = Sdl().GetKeyFromName(name.c_str());
+    event.key.keysym.scancode = Sdl().GetScancodeFromName(name.c_str());
     PC_ASSERT(event.key.keysym.sym != SDLK_UNKNOWN && event.key.keysym.scancode != SDL_SCANCODE_UNKNOWN,
               "name a key as SDL does for both its symbol and its place, e.g. \"A\", \"Space\" or \"Left\"");
     return Make(event);
@@ -89,17 +88,17 @@ SyntheticEvent KeyEvent(std::string_view keyName, bool down, bool repeat) {
 
 void PumpEvents(Devices& devices) {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (Sdl().PollEvent(&event))
         devices.HandleEvent(&event);
 }
 
 std::unique_ptr<SyntheticWindow> SyntheticWindow::Open(int width, int height) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
-    SDL_Window* window = SDL_CreateWindow("paintcrew test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          width, height, SDL_WINDOW_HIDDEN);
+    SDL_Window* window = Sdl().CreateWindow("paintcrew test", SDL_WINDOWPOS_UNDEFINED,
+                                            SDL_WINDOWPOS_UNDEFINED, width, height, SDL_WINDOW_HIDDEN);
     if (!window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     std::unique_ptr<SyntheticWindow> made(new SyntheticWindow());
@@ -108,16 +107,16 @@ std::unique_ptr<SyntheticWindow> SyntheticWindow::Open(int width, int height) {
 }
 
 SyntheticWindow::~SyntheticWindow() {
-    SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Sdl().DestroyWindow(static_cast<SDL_Window*>(window_));
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SyntheticWindow::Resize(int width, int height) {
-    SDL_SetWindowSize(static_cast<SDL_Window*>(window_), width, height);
+    Sdl().SetWindowSize(static_cast<SDL_Window*>(window_), width, height);
 }
 
 std::unique_ptr<VirtualGamepad> VirtualGamepad::Plug() {
-    PC_ASSERT(SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0,
+    PC_ASSERT(Sdl().WasInit(SDL_INIT_GAMECONTROLLER) != 0,
               "open the Devices before plugging in a virtual gamepad: they start SDL's controller support");
     std::unique_ptr<VirtualGamepad> pad(new VirtualGamepad());
     SDL_VirtualJoystickDesc desc;
@@ -129,12 +128,12 @@ std::unique_ptr<VirtualGamepad> VirtualGamepad::Plug() {
     desc.name = "paintcrew virtual gamepad";
     desc.userdata = pad.get();
     desc.Rumble = &VirtualGamepad::RecordRumble;
-    pad->deviceIndex_ = SDL_JoystickAttachVirtualEx(&desc);
+    pad->deviceIndex_ = Sdl().JoystickAttachVirtualEx(&desc);
     if (pad->deviceIndex_ < 0)
         return nullptr;
-    pad->joystick_ = SDL_JoystickOpen(pad->deviceIndex_);
+    pad->joystick_ = Sdl().JoystickOpen(pad->deviceIndex_);
     if (!pad->joystick_) {
-        SDL_JoystickDetachVirtual(pad->deviceIndex_);
+        Sdl().JoystickDetachVirtual(pad->deviceIndex_);
         return nullptr;
     }
     return pad;
@@ -142,12 +141,12 @@ std::unique_ptr<VirtualGamepad> VirtualGamepad::Plug() {
 
 VirtualGamepad::~VirtualGamepad() {
     SDL_Joystick* joystick = static_cast<SDL_Joystick*>(joystick_);
-    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
-    SDL_JoystickClose(joystick);
+    const SDL_JoystickID id = Sdl().JoystickInstanceID(joystick);
+    Sdl().JoystickClose(joystick);
     // Detach by the pad's current place in the device list, which others leaving may have moved.
-    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
-        if (SDL_JoystickGetDeviceInstanceID(index) == id) {
-            SDL_JoystickDetachVirtual(index);
+    for (int index = 0; index < Sdl().NumJoysticks(); ++index) {
+        if (Sdl().JoystickGetDeviceInstanceID(index) == id) {
+            Sdl().JoystickDetachVirtual(index);
             break;
         }
     }
@@ -155,8 +154,8 @@ VirtualGamepad::~VirtualGamepad() {
 
 void VirtualGamepad::SetLeftStick(float x, float y) {
     SDL_Joystick* joystick = static_cast<SDL_Joystick*>(joystick_);
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, AxisValue(x));
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, AxisValue(-y));
+    Sdl().JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, AxisValue(x));
+    Sdl().JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, AxisValue(-y));
 }
 
 int VirtualGamepad::RecordRumble(void* self, std::uint16_t low, std::uint16_t high) {

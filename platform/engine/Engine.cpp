@@ -51,6 +51,7 @@ Engine::Engine(const EngineConfig& config, std::unique_ptr<PersistentStore> stor
       pool_(std::make_unique<ObjectPool>(*world_)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     time_.SetFixedDeltaTime(config.physicsStep);
+    ui_.SetDrawn(config.draws);
     // A new scene's objects may take the old ones' places in memory: no pose carries over.
     clearDrawPosesOnLoad_ = Subscription(scenes_->sceneLoaded, [this](int) { interpolation_.Clear(); });
 }

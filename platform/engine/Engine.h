@@ -36,6 +36,9 @@ struct EngineConfig {
     std::filesystem::path dataDir;
     Screen screen;
     float physicsStep = 0.02f;
+    // False for a run that draws nothing (headless): components of drawing-only types then run
+    // none of their step and frame hooks.
+    bool draws = true;
 };
 
 class Engine {

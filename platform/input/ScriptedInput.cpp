@@ -6,13 +6,15 @@
 #include <fstream>
 #include <limits>
 #include <system_error>
+#include <utility>
 
-#include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/core/StrictJson.h"
 
 #include "platform/input/Input.h"
+#include "platform/window/SdlLibrary.h"
 
 namespace platform {
 namespace {
@@ -29,12 +31,20 @@ std::string Describe(const json& value) {
 
 // The names the window's devices give keys: SDL's names of the keys' places, and single
 // characters for the printable keys.
+// Without SDL2 (a headless machine may lack it) the names cannot be checked and are taken as written.
 bool IsKeyName(const std::string& name) {
-    const SDL_Scancode place = SDL_GetScancodeFromName(name.c_str());
-    if (place != SDL_SCANCODE_UNKNOWN && name == SDL_GetScancodeName(place))
+    std::string why;
+    if (!LoadSdl(&why)) {
+        static bool told = false;
+        if (!std::exchange(told, true))
+            Log::Warning("[input] key names in scripts are not checked, SDL2 cannot be loaded: " + why);
         return true;
-    const SDL_Keycode symbol = SDL_GetKeyFromName(name.c_str());
-    return symbol != SDLK_UNKNOWN && name == SDL_GetKeyName(symbol);
+    }
+    const SDL_Scancode place = Sdl().GetScancodeFromName(name.c_str());
+    if (place != SDL_SCANCODE_UNKNOWN && name == Sdl().GetScancodeName(place))
+        return true;
+    const SDL_Keycode symbol = Sdl().GetKeyFromName(name.c_str());
+    return symbol != SDLK_UNKNOWN && name == Sdl().GetKeyName(symbol);
 }
 
 // Checks one event; the first problem found is kept as "field: message".

@@ -170,6 +170,7 @@ public:
     std::size_t colliderCount = 0;
     std::size_t bodyCount = 0;
     std::size_t lastSynced = 0;  // colliders the last sync looked at
+    std::size_t shapesBuilt = 0;
 
 private:
     void MarkDirty(physics_detail::ColliderState& state);

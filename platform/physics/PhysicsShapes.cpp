@@ -25,6 +25,15 @@ float AtLeastMinimum(float value, const char* field, std::string* problem) {
 }
 }  // namespace
 
+bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+    constexpr float kRelative = 1e-5f;  // a hundred float steps: far below any resize content makes
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(a[i] - b[i]) > kRelative * std::max(std::abs(a[i]), std::abs(b[i])))
+            return false;
+    }
+    return true;
+}
+
 ShapeKind KindOf(const Collider& collider) {
     // The collider classes are final: their exact type says it (bounds ask for it often).
     const std::type_info& type = typeid(collider);

@@ -21,6 +21,10 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Scales read from a world matrix: a turn alone leaves float noise in the column lengths
+// (0.99999994 for 1), which is not a resize.
+bool SameScale(const glm::vec3& a, const glm::vec3& b);
+
 ShapeKind KindOf(const Collider& collider);
 
 // The collider's own values; a change of any of them rebuilds the shape.

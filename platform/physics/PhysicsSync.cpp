@@ -204,7 +204,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& state) {
         const glm::mat4 matrix = object.LocalToWorld();
         const glm::vec3 scale(glm::length(glm::vec3(matrix[0])), glm::length(glm::vec3(matrix[1])),
                               glm::length(glm::vec3(matrix[2])));
-        if (!SameBits(scale, state.scale)) {
+        // Rebuilding the shape takes a body out of the world and back, which drops its contacts.
+        if (!SameScale(scale, state.scale)) {
             state.scale = scale;
             state.shapeDirty = true;
         }
@@ -276,6 +277,7 @@ void PhysicsWorld::Impl::Attach(ColliderState& state) {
 
 void PhysicsWorld::Impl::RebuildShape(ColliderState& state) {
     state.shapeDirty = false;
+    ++shapesBuilt;
     std::string problem;
     const ScaledShape scaled = Scale(state.key, state.scale, &problem);
     if (!problem.empty())

@@ -39,6 +39,16 @@ namespace {
 constexpr std::size_t kSpareColliders = 256;
 // Links a new collider's chain has room for: most objects sit a few levels deep.
 constexpr std::size_t kChainLinks = 4;
+
+// Bullet's default pools hold 4096 contact manifolds and as many pair algorithms, several
+// megabytes whose every page is written at start-up; a job site has a few dozen pairs at a time,
+// and past its pools Bullet takes from the heap.
+std::unique_ptr<btDefaultCollisionConfiguration> MakeConfiguration() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return std::make_unique<btDefaultCollisionConfiguration>(info);
+}
 }  // namespace
 
 ColliderState::ColliderState() = default;
@@ -69,7 +79,7 @@ struct PhysicsWorld::Impl::PairFilter final : btOverlapFilterCallback {
 PhysicsWorld::Impl::Impl(PhysicsWorld& physics)
     : owner(physics),
       filter_(std::make_unique<PairFilter>(*this)),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      configuration_(MakeConfiguration()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -306,6 +316,10 @@ std::size_t PhysicsWorld::BodyCount() const {
 
 std::size_t PhysicsWorld::CollidersLastSynced() const {
     return impl_->lastSynced;
+}
+
+std::size_t PhysicsWorld::ShapesBuilt() const {
+    return impl_->shapesBuilt;
 }
 
 void PhysicsWorld::SyncTransforms() {

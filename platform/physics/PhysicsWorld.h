@@ -76,6 +76,9 @@ public:
     std::size_t BodyCount() const;
     // How many colliders the last sync (a step's or a query's) looked at again.
     std::size_t CollidersLastSynced() const;
+    // Collision shapes made so far: each collider's first, and one more for each resize or
+    // change of its values.
+    std::size_t ShapesBuilt() const;
 
     // --- Engine side: one physics step, in this order ------------------------------------
     // Hands Bullet what the game changed: kinematic bodies and static colliders that moved,

@@ -89,6 +89,9 @@ public:
     const OperationInfo* FindOperation(std::string_view name) const;
 
     bool IsComponent() const { return static_cast<bool>(createComponent_); }
+    // Its hooks change only what is drawn (fades, bone poses): a run that draws nothing leaves
+    // its components out of the frame walks.
+    bool drawingOnly() const { return drawingOnly_; }
     bool IsAsset() const { return static_cast<bool>(createAsset_); }
     std::unique_ptr<Component> CreateComponent() const { return createComponent_(); }
     std::unique_ptr<DataAsset> CreateAsset() const { return createAsset_(); }
@@ -121,6 +124,7 @@ private:
     std::function<std::unique_ptr<Component>()> createComponent_;
     std::function<std::unique_ptr<DataAsset>()> createAsset_;
     std::function<bool(const Component*)> isInstance_;
+    bool drawingOnly_ = false;
     static constexpr std::size_t kKindsRoom = 16;
     mutable std::vector<std::pair<const void*, bool>> kinds_;  // by a tag per T: is one
 };
@@ -186,6 +190,13 @@ public:
         };
         AddLiveValue(field, member);
         info_.fields_.push_back(std::move(field));
+        return *this;
+    }
+
+    // Marks a component type whose hooks change nothing but what is drawn: nothing the game
+    // plays by may read what they write.
+    TypeBuilder& DrawingOnly() {
+        info_.drawingOnly_ = true;
         return *this;
     }
 

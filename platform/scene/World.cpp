@@ -43,13 +43,8 @@ void World::Adopt(std::vector<std::unique_ptr<SceneObject>> staged) {
         if (!object.parent_ || !incoming.contains(object.parent_))
             tops.push_back(&object);
         objects_.push_back(std::move(owned));
-        for (auto& component : object.components_) {
-            components_.push_back(component.get());
-            ListByType(*component);
-            physicsStep_.push_back(component.get());
-            frame_.push_back(component.get());
-            afterFrame_.push_back(component.get());
-        }
+        for (auto& component : object.components_)
+            Enlist(*component);
     }
     for (SceneObject* top : tops)
         top->RefreshActiveInHierarchy(top->parent_ ? top->parent_->activeInHierarchy_ : true);
@@ -102,12 +97,22 @@ void World::UnlistByType(const std::unordered_set<const Component*>& gone) {
         std::erase_if(list->items, [&](const Component* component) { return gone.contains(component); });
 }
 
-void World::Register(Component& component) {
+void World::Enlist(Component& component) {
     components_.push_back(&component);
     ListByType(component);
-    physicsStep_.push_back(&component);
-    frame_.push_back(&component);
-    afterFrame_.push_back(&component);
+    // A run that draws nothing has no use for what these hooks would do.
+    if (!engine_.config().draws && component.type_ && component.type_->drawingOnly())
+        component.hooks_ = 0;
+    if (component.hooks_ & kHookPhysicsStep)
+        physicsStep_.push_back(&component);
+    if (component.hooks_ & kHookFrame)
+        frame_.push_back(&component);
+    if (component.hooks_ & kHookAfterFrame)
+        afterFrame_.push_back(&component);
+}
+
+void World::Register(Component& component) {
+    Enlist(component);
     SceneObject& object = component.object();
     if (!object.activeInHierarchy_)
         return;

@@ -97,6 +97,8 @@ private:
     friend class Component;
 
     void Register(Component& component);
+    // Into the look-ups and the walks of the hooks it runs.
+    void Enlist(Component& component);
     // A staged copy of a template, its root under parent (keeping the template's local pose).
     std::vector<std::unique_ptr<SceneObject>> StageCopy(const TemplateRef& what, SceneObject* parent);
     void Activate(SceneObject& object);    // object became active in the hierarchy

@@ -1,10 +1,10 @@
 #include "platform/ui/UiOffscreen.h"
 
-#include <SDL.h>
 #include <stb_image_write.h>
 
 #include "platform/core/Assert.h"
 #include "platform/engine/Engine.h"
+#include "platform/window/SdlLibrary.h"
 
 namespace platform {
 
@@ -30,7 +30,7 @@ struct Gl {
     bool Load() {
         auto get = [](auto& function, const char* name) {
             function =
-                reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_GL_GetProcAddress(name));
+                reinterpret_cast<std::remove_reference_t<decltype(function)>>(Sdl().GL_GetProcAddress(name));
             return function != nullptr;
         };
         return get(GenFramebuffers, "glGenFramebuffers") && get(DeleteFramebuffers, "glDeleteFramebuffers") &&
@@ -59,28 +59,34 @@ class HiddenContext {
 public:
     ~HiddenContext() {
         if (context_)
-            SDL_GL_DeleteContext(context_);
+            Sdl().GL_DeleteContext(context_);
         if (window_)
-            SDL_DestroyWindow(window_);
+            Sdl().DestroyWindow(window_);
         if (startedVideo_)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            Sdl().QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     bool Open(std::string* error) {
-        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        std::string why;
+        if (!LoadSdl(&why)) {
+            if (error)
+                *error = "cannot load SDL2: " + why;
+            return false;
+        }
+        if (!Sdl().WasInit(SDL_INIT_VIDEO)) {
+            Sdl().SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0)
                 return Fail(error, "no video driver");
             startedVideo_ = true;
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window_ = SDL_CreateWindow("interface", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        window_ = Sdl().CreateWindow("interface", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window_)
             return Fail(error, "no hidden window");
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0)
+        context_ = Sdl().GL_CreateContext(window_);
+        if (!context_ || Sdl().GL_MakeCurrent(window_, context_) != 0)
             return Fail(error, "no OpenGL 3.3 context");
         return true;
     }
@@ -88,7 +94,7 @@ public:
 private:
     static bool Fail(std::string* error, const std::string& what) {
         if (error)
-            *error = what + ": " + SDL_GetError();
+            *error = what + ": " + Sdl().GetError();
         return false;
     }
 

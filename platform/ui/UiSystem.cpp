@@ -69,7 +69,12 @@ const std::vector<Canvas*>& UiSystem::CanvasesInOrder() {
 
 void UiSystem::Update(const Input& input, const Screen& screen, float unscaledDeltaTime) {
     input_ = &input;
-    Collect(screen, unscaledDeltaTime);
+    screen_ = &screen;
+    targetsFresh_ = false;
+    if (drawn_) {
+        // The press animation eases quickly and the same at any frame rate.
+        Walk(screen, 1.0f - std::exp(-30.0f * std::max(0.0f, unscaledDeltaTime)), /*targets=*/false);
+    }
 
     clicks_.clear();
     for (const Touch& touch : input.touches()) {
@@ -126,14 +131,16 @@ void UiSystem::Update(const Input& input, const Screen& screen, float unscaledDe
     clicks_.clear();
 }
 
-void UiSystem::Collect(const Screen& screen, float unscaledDeltaTime) {
-    targets_.clear();
-    // The press animation eases quickly and the same at any frame rate.
-    const float ease = 1.0f - std::exp(-30.0f * std::max(0.0f, unscaledDeltaTime));
+void UiSystem::Walk(const Screen& screen, float ease, bool targets) {
+    if (targets) {
+        targets_.clear();
+        targetsFresh_ = true;
+    }
 
     struct Walker {
         UiSystem& ui;
         float ease;
+        bool targets;
         void Visit(const SceneObject& object, const UiFrame& frame, bool blocks, Button* button,
                    Slider* slider) {
             if (const CanvasGroup* group = OwnEnabled<CanvasGroup>(object); group && !group->blocksRaycasts)
@@ -141,13 +148,15 @@ void UiSystem::Collect(const Screen& screen, float unscaledDeltaTime) {
             Button* ownButton = OwnEnabled<Button>(object);
             if (ownButton) {
                 button = ownButton;
-                const float target = ownButton->pressed_ ? ownButton->pressedScale : 1.0f;
-                ownButton->pressAnimation_ += (target - ownButton->pressAnimation_) * ease;
+                if (ease > 0.0f) {
+                    const float target = ownButton->pressed_ ? ownButton->pressedScale : 1.0f;
+                    ownButton->pressAnimation_ += (target - ownButton->pressAnimation_) * ease;
+                }
             }
             Slider* ownSlider = OwnEnabled<Slider>(object);
             if (ownSlider)
                 slider = ownSlider;
-            if (blocks) {
+            if (targets && blocks) {
                 const Image* image = OwnEnabled<Image>(object);
                 const bool takesInput =
                     (image && image->raycastTarget) || ownButton || (ownSlider && ownSlider->interactable);
@@ -162,7 +171,7 @@ void UiSystem::Collect(const Screen& screen, float unscaledDeltaTime) {
             }
         }
     };
-    Walker walker{*this, ease};
+    Walker walker{*this, ease, targets};
     for (Canvas* canvas : CanvasesInOrder()) {
         const Camera* camera =
             canvas->renderMode == CanvasMode::WorldSpace ? Camera::Main(canvas->world()) : nullptr;
@@ -172,7 +181,9 @@ void UiSystem::Collect(const Screen& screen, float unscaledDeltaTime) {
     }
 }
 
-const UiSystem::Target* UiSystem::TopTargetAt(glm::vec2 point) const {
+const UiSystem::Target* UiSystem::TopTargetAt(glm::vec2 point) {
+    if (!targetsFresh_ && screen_)
+        Walk(*screen_, 0.0f, /*targets=*/true);
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
         if (it->rect.Contains(point))
             return &*it;
@@ -180,11 +191,11 @@ const UiSystem::Target* UiSystem::TopTargetAt(glm::vec2 point) const {
     return nullptr;
 }
 
-bool UiSystem::IsPointerOverUi(glm::vec2 screenPixels) const {
+bool UiSystem::IsPointerOverUi(glm::vec2 screenPixels) {
     return TopTargetAt(screenPixels) != nullptr;
 }
 
-bool UiSystem::IsTouchOverUi(int touchId) const {
+bool UiSystem::IsTouchOverUi(int touchId) {
     if (!input_)
         return false;
     for (const Touch& touch : input_->touches()) {

@@ -30,10 +30,11 @@ class UiSystem {
 public:
     // Over any visible element that takes input (an image with raycastTarget, a button or an
     // interactable slider, in an active canvas whose groups block raycasts), as laid out at
-    // the start of this frame.
-    bool IsPointerOverUi(glm::vec2 screenPixels) const;
+    // the start of this frame. The layout of what takes input is worked out when first asked
+    // for after the frame's start (by a touch or by one of these), not every frame.
+    bool IsPointerOverUi(glm::vec2 screenPixels);
     // The same for a touch by id (the mouse is touch 0); false when there is no such touch.
-    bool IsTouchOverUi(int touchId) const;
+    bool IsTouchOverUi(int touchId);
 
     // The active canvases that are not inside another one, bottom first.
     const std::vector<Canvas*>& CanvasesInOrder();
@@ -41,6 +42,9 @@ public:
     // --- Engine side -------------------------------------------------------------------
     // Once per frame, after input is read: lays out, presses, drags and clicks.
     void Update(const Input& input, const Screen& screen, float unscaledDeltaTime);
+    // False for a run that draws nothing: the buttons' press animation, which only changes how
+    // they are drawn, is then left alone.
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
 
@@ -56,8 +60,10 @@ private:
         Handle<Slider> slider;
     };
 
-    void Collect(const Screen& screen, float unscaledDeltaTime);
-    const Target* TopTargetAt(glm::vec2 point) const;
+    // One walk over the canvases: eases the buttons' press animation by `ease` (0: not at all),
+    // and lays out what takes input when `targets` is set.
+    void Walk(const Screen& screen, float ease, bool targets);
+    const Target* TopTargetAt(glm::vec2 point);
     void Begin(int touchId, glm::vec2 point);
     void Track(Tracked& tracked, glm::vec2 point);
     void End(Tracked& tracked, glm::vec2 point);
@@ -66,6 +72,9 @@ private:
     std::vector<Canvas*> registered_;  // in the order they became active
     std::vector<Canvas*> ordered_;
     std::vector<Target> targets_;  // in drawing order: later ones lie on top
+    bool targetsFresh_ = false;    // laid out since the frame's start
+    bool drawn_ = true;
+    const Screen* screen_ = nullptr;  // the engine's, as of the last frame
     std::vector<Tracked> tracked_;
     std::vector<Handle<Button>> clicks_;
     const Input* input_ = nullptr;

@@ -4,11 +4,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include <SDL.h>
-
 #include "platform/core/Log.h"
 #include "platform/core/QuietStderr.h"
 #include "platform/window/AppIcon.h"
+#include "platform/window/SdlLibrary.h"
 
 namespace platform {
 
@@ -18,13 +17,13 @@ struct Window::Native {
 
     ~Native() {
         if (context)
-            SDL_GL_DeleteContext(context);
+            Sdl().GL_DeleteContext(context);
         if (window)
-            SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            Sdl().DestroyWindow(window);
+        Sdl().QuitSubSystem(SDL_INIT_VIDEO);
         // The last SDL user also ends SDL's own services (its session bus connection).
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-            SDL_Quit();
+        if (Sdl().WasInit(SDL_INIT_EVERYTHING) == 0)
+            Sdl().Quit();
     }
 };
 
@@ -32,12 +31,12 @@ namespace {
 
 void SetIcon(SDL_Window* window) {
     gfx::Image icon = DrawAppIcon(64);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
-                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = Sdl().CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                                icon.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface)
         return;
-    SDL_SetWindowIcon(window, surface);
-    SDL_FreeSurface(surface);
+    Sdl().SetWindowIcon(window, surface);
+    Sdl().FreeSurface(surface);
 }
 
 }  // namespace
@@ -63,28 +62,34 @@ Window::~Window() = default;
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
     auto fail = [error](const std::string& what) {
         if (error)
-            *error = what + ": " + SDL_GetError();
+            *error = what + ": " + Sdl().GetError();
         return nullptr;
     };
+    std::string why;
+    if (!LoadSdl(&why)) {
+        if (error)
+            *error = "cannot load SDL2, which the window needs: " + why;
+        return nullptr;
+    }
     // SIGINT and SIGTERM are the runner's: they end the run after the frame, not as a quit event.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     bool started = false;
     {
         QuietStderr quiet;  // SDL's probes print their own complaints; the error says it once
-        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        started = Sdl().InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
     if (!started) {
         if (error)
-            *error = std::string("cannot start the video system: ") + SDL_GetError();
+            *error = std::string("cannot start the video system: ") + Sdl().GetError();
         return nullptr;
     }
     // SDL falls back to an invisible offscreen driver when the named display cannot be reached;
     // a player would get a window nobody sees and a run that never ends.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = Sdl().GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const std::string_view current = driver ? driver : "";
     if (!(asked && *asked) && current != "x11" && current != "wayland") {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl().QuitSubSystem(SDL_INIT_VIDEO);
         if (error)
             *error = "cannot reach the display " + DisplayName() + " (SDL found only its '" +
                      std::string(current) + "' video driver)";
@@ -93,19 +98,19 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     std::unique_ptr<Window> window(new Window());
     Native& native = *window->native_;
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    Sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The 3D pass draws into its own multisampled target; the window only shows the result.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     int width = std::max(options.width, 1);
     int height = std::max(options.height, 1);
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (Sdl().GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         // A portrait window taller than the screen is shrunk to fit, keeping its shape.
         const double fit = std::min({1.0, 0.95 * usable.w / width, 0.95 * usable.h / height});
         width = std::max(1, static_cast<int>(width * fit));
@@ -114,19 +119,19 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     if (options.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
-    native.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     width, height, flags);
+    native.window = Sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       width, height, flags);
     if (!native.window)
         return fail("cannot open the window");
     SetIcon(native.window);
-    native.context = SDL_GL_CreateContext(native.window);
+    native.context = Sdl().GL_CreateContext(native.window);
     if (!native.context)
         return fail("cannot make an OpenGL 3.3 core context");
-    if (SDL_GL_MakeCurrent(native.window, native.context) != 0)
+    if (Sdl().GL_MakeCurrent(native.window, native.context) != 0)
         return fail("cannot make the OpenGL context current");
-    window->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    window->vsync_ = options.vsync && Sdl().GL_SetSwapInterval(1) == 0;
     if (!options.vsync)
-        SDL_GL_SetSwapInterval(0);
+        Sdl().GL_SetSwapInterval(0);
 
     const PixelSize drawable = window->drawableSize();
     Log::Info("[window] " + std::to_string(width) + "x" + std::to_string(height) + " window, drawable " +
@@ -137,36 +142,36 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
 
 PixelSize Window::drawableSize() const {
     PixelSize size;
-    SDL_GL_GetDrawableSize(native_->window, &size.width, &size.height);
+    Sdl().GL_GetDrawableSize(native_->window, &size.width, &size.height);
     return size;
 }
 
 float Window::pixelsPerPoint() const {
     int points = 0, unused = 0;
-    SDL_GetWindowSize(native_->window, &points, &unused);
+    Sdl().GetWindowSize(native_->window, &points, &unused);
     return points > 0 ? static_cast<float>(drawableSize().width) / static_cast<float>(points) : 1.0f;
 }
 
 bool Window::fullscreen() const {
-    return (SDL_GetWindowFlags(native_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return (Sdl().GetWindowFlags(native_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void Window::ToggleFullscreen() {
-    if (SDL_SetWindowFullscreen(native_->window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        Log::Warning(std::string("[window] cannot switch fullscreen: ") + SDL_GetError());
+    if (Sdl().SetWindowFullscreen(native_->window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("[window] cannot switch fullscreen: ") + Sdl().GetError());
 }
 
 void Window::SetSize(int width, int height) {
-    SDL_SetWindowSize(native_->window, std::max(width, 1), std::max(height, 1));
+    Sdl().SetWindowSize(native_->window, std::max(width, 1), std::max(height, 1));
 }
 
 void Window::Swap() {
-    SDL_GL_SwapWindow(native_->window);
+    Sdl().GL_SwapWindow(native_->window);
 }
 
 void Window::PollEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (Sdl().PollEvent(&event)) {
         if (event.type == SDL_QUIT ||
             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
             closeRequested_ = true;
@@ -174,7 +179,7 @@ void Window::PollEvents() {
         }
         // Only this window's focus counts: a window closed a moment ago may still have events queued.
         const bool mine =
-            event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(native_->window);
+            event.type == SDL_WINDOWEVENT && event.window.windowID == Sdl().GetWindowID(native_->window);
         if (mine && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             focused_ = false;
         if (mine && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)

@@ -380,6 +380,47 @@ TEST_F(App, ADisplayThatCannotBeReachedFailsPointingAtHeadless) {
     EXPECT_EQ(run.out.find("run summary"), std::string::npos) << run.out;
 }
 
+// What the dynamic linker opened for a run, from its LD_DEBUG=files trace (one file per process).
+std::string LinkerTrace(const fs::path& dir) {
+    std::string trace;
+    for (const fs::directory_entry& file : fs::directory_iterator(dir))
+        trace += ReadFile(file.path());
+    return trace;
+}
+
+TEST_F(App, AHeadlessRunLoadsNeitherSdlNorItsMixer) {
+    TempDir trace;
+    const RunResult run =
+        Process(With({"--autoplay", "--frames", "30"}), output_.path(),
+                {{"LD_DEBUG", "files"}, {"LD_DEBUG_OUTPUT", (trace.path() / "linker").string()}})
+            .Wait();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string loaded = LinkerTrace(trace.path());
+    // The trace names what the binary does link, so a trace that stayed empty cannot pass.
+    ASSERT_NE(loaded.find("file=libsqlite3.so.0"), std::string::npos) << loaded;
+    EXPECT_EQ(loaded.find("libSDL2"), std::string::npos) << loaded;
+}
+
+TEST_F(App, AWindowRunWithoutAWorkingSdlFailsSayingWhyWhileAHeadlessOnePlays) {
+    const std::map<std::string, std::string> environment{
+        {"LD_LIBRARY_PATH", INCOMPLETE_SDL_DIR}, {"DISPLAY", ":32123"}, {"WAYLAND_DISPLAY", ""}};
+    const RunResult window = Process({"--content", testing_support::GameContent().string(), "--data-dir",
+                                      data_.path().string(), "--frames", "5"},
+                                     output_.path(), environment)
+                                 .Wait(std::chrono::seconds(30));
+    EXPECT_EQ(window.exitCode, 1) << window.out;
+    EXPECT_NE(
+        window.err.find("cannot load SDL2, which the window needs: libSDL2-2.0.so.0: has no function SDL_"),
+        std::string::npos)
+        << window.err;
+    EXPECT_NE(window.err.find("--headless"), std::string::npos) << window.err;
+    EXPECT_EQ(window.out.find("run summary"), std::string::npos) << window.out;
+
+    const RunResult headless = Process(With({"--frames", "5"}), output_.path(), environment).Wait();
+    EXPECT_EQ(headless.exitCode, 0) << headless.err;
+    EXPECT_NE(headless.out.find("  frames: 5\n"), std::string::npos) << headless.out;
+}
+
 TEST_F(App, EachRunDrawsItsOwnSeedAndASeedRepeatsItsRun) {
     auto seedOf = [](const RunResult& run) {
         const std::string marker = "  seed: ";

@@ -1,5 +1,9 @@
 // The order in which the engine calls component hooks over the phases of a scene.
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "tests/engine/Recorder.h"
@@ -33,12 +37,20 @@ protected:
     }
 };
 
+// A recorder whose hooks would only change what is drawn.
+class DrawnRecorder : public Recorder {
+public:
+    static constexpr std::string_view kTypeName = "DrawnRecorder";
+    static void Describe(platform::TypeBuilder<DrawnRecorder>& type) { type.DrawingOnly(); }
+};
+
 TestEngineOptions RecorderContent() {
     TestEngineOptions options;
     options.content = ENGINE_TEST_DATA;
     options.registerGameTypes = false;
     options.extraTypes = [](platform::ContentTypes& types) {
         types.Register<Recorder>();
+        types.Register<DrawnRecorder>();
         types.Register<LeavesWhenCreated>();
     };
     return options;
@@ -182,4 +194,41 @@ TEST_F(HookOrder, LoadsWithNoFrameBetweenTakeTheDestructionTheFirstSceneAsked) {
     EXPECT_EQ(t.world().FindByPath("Leaves"), nullptr);
     ASSERT_NE(t.world().FindByPath("Keeps"), nullptr);
     EXPECT_EQ(t.world().FindByPath("Keeps")->GetComponent<Recorder>(), nullptr);
+}
+
+TEST_F(HookOrder, ARunThatDrawsNothingStartsDrawingOnlyComponentsButRunsNoneOfTheirHooks) {
+    for (const bool draws : {true, false}) {
+        SCOPED_TRACE(draws ? "a run that draws" : "a run that draws nothing");
+        TestEngineOptions options = RecorderContent();
+        options.draws = draws;
+        TestEngine t(options);
+        TakeJournal();  // the last round's teardown
+        // Both ways in: added to a live object, and adopted with a staged one (scene loads, copies).
+        t.world().CreateObject("Added").AddComponent<DrawnRecorder>();
+        std::vector<std::unique_ptr<platform::SceneObject>> staged;
+        staged.push_back(t.world().CreateStaged("Staged"));
+        staged.back()->AddComponent<DrawnRecorder>();
+        t.world().Adopt(std::move(staged));
+        t.world().CreateObject("Plain").AddComponent<Recorder>();
+        EXPECT_EQ(TakeJournal(), (Lines{"Added:Created", "Added:Enabled", "Staged:Created", "Staged:Enabled",
+                                        "Plain:Created", "Plain:Enabled"}));
+
+        t.Frame(0.02f);
+        const Lines drawn{"Added:FirstActive", "Staged:FirstActive", "Plain:FirstActive",
+                          "Added:PhysicsStep", "Staged:PhysicsStep", "Plain:PhysicsStep",
+                          "Added:Frame",       "Staged:Frame",       "Plain:Frame",
+                          "Added:AfterFrame",  "Staged:AfterFrame",  "Plain:AfterFrame"};
+        const Lines headless{"Added:FirstActive", "Staged:FirstActive", "Plain:FirstActive",
+                             "Plain:PhysicsStep", "Plain:Frame",        "Plain:AfterFrame"};
+        EXPECT_EQ(TakeJournal(), draws ? drawn : headless);
+
+        // Switched off and on again, it stays out of the walks.
+        platform::SceneObject* added = t.world().FindByPath("Added");
+        added->SetActive(false);
+        added->SetActive(true);
+        TakeJournal();
+        t.Frame(0.02f);
+        const Lines again = TakeJournal();
+        EXPECT_EQ(std::count(again.begin(), again.end(), "Added:Frame"), draws ? 1 : 0);
+    }
 }

@@ -1,6 +1,7 @@
 // What a sync looks at: only what the game changed, so static colliders cost nothing per step
 // or query however many there are.
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -113,4 +114,31 @@ TEST(PhysicsSync, SeesFieldsRefreshedInPlaceAndCollidersTakenIntoABody) {
     cart.SetPosition({30, 0, 0});
     EXPECT_EQ(Around(scene, {20, 0, 2}), std::vector<std::string>{"Post"});
     EXPECT_TRUE(Around(scene, {10, 0, 2}).empty());
+}
+
+TEST(PhysicsSync, ATurnIsNotAResize) {
+    PhysicsScene scene;
+    scene.Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto& painter = scene.Ball("Painter", {0, 0.5f, 0}, 0.5f, Body::Kinematic);
+    auto& arm = scene.world().CreateObject("Arm", &painter);
+    arm.SetLocalPosition({0.6f, 0, 0});
+    arm.AddComponent<platform::BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
+    scene.Step(1);
+    const std::size_t built = scene.physics().ShapesBuilt();
+
+    // Turning leaves float noise in the world matrix's column lengths; the shapes stay as made
+    // (a rebuild would take the body out of the world and back, dropping its contacts).
+    for (int i = 1; i <= 120; ++i) {
+        painter.SetRotation(glm::angleAxis(glm::radians(7.3f * static_cast<float>(i)), glm::vec3(0, 1, 0)) *
+                            glm::angleAxis(glm::radians(0.1f * static_cast<float>(i)), glm::vec3(1, 0, 0)));
+        scene.Step(1);
+    }
+    EXPECT_EQ(scene.physics().ShapesBuilt(), built);
+    const std::vector<std::string> near = Around(scene, painter.TransformPoint({0.6f, 0, 0}));
+    EXPECT_NE(std::find(near.begin(), near.end(), "Arm"), near.end()) << "the arm turned with its body";
+
+    // A real resize, however small, is one.
+    arm.SetLocalScale({1.001f, 1, 1});
+    scene.Step(1);
+    EXPECT_EQ(scene.physics().ShapesBuilt(), built + 1);
 }

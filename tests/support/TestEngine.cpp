@@ -44,6 +44,7 @@ TestEngine::TestEngine(TestEngineOptions options) {
     platform::EngineConfig config;
     config.contentDir = options.content;
     config.dataDir = options.dataDir;
+    config.draws = options.draws;
     std::string error;
     auto registerTypes = [&options](platform::ContentTypes& types) {
         if (options.registerGameTypes)

@@ -36,6 +36,7 @@ struct TestEngineOptions {
     std::filesystem::path content = MinimalContent();
     std::filesystem::path dataDir;  // empty: in-memory store
     bool registerGameTypes = true;
+    bool draws = true;  // false: as a headless run, which skips drawing-only components
     // Test-only component and asset types, registered after the game's.
     std::function<void(platform::ContentTypes&)> extraTypes;
 };

@@ -253,3 +253,29 @@ TEST(UiFrames, ASteadyFrameWithAHeldTouchAllocatesNothing) {
 }
 
 }  // namespace
+
+// A run that draws nothing (headless) taps the same, without easing what only shows on screen.
+TEST(TapUndrawn, ClicksAsInTheWindowAndLeavesThePressAnimationAlone) {
+    testing_support::TestEngineOptions options;
+    options.draws = false;
+    TestEngine t(options);
+    platform::SceneObject& canvas = MakeCanvas(t.world());
+    platform::SceneObject& object =
+        MakeRect(t.world(), canvas, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 96}});
+    object.AddComponent<Image>();
+    auto* button = object.AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&clicks] { ++clicks; });
+    Fingers fingers(t.engine());
+    t.Frame();
+    EXPECT_TRUE(t->ui().IsPointerOverUi(kOnButton));
+    EXPECT_FALSE(t->ui().IsPointerOverUi(kBesideButton));
+
+    fingers.Down(kOnButton);
+    t.Frames(6);
+    EXPECT_TRUE(button->pressed());
+    EXPECT_EQ(button->pressAnimation(), 1.0f);
+    fingers.Up(kOnButton);
+    t.Frame();
+    EXPECT_EQ(clicks, 1);
+}
