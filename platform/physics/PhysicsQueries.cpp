@@ -156,6 +156,119 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     btVector3 normal{0.0f, 0.0f, 0.0f};
 };
 
+// Where a ray from outside first meets one of the plain shapes a collider has an object of its
+// own for, worked out directly: Bullet's box with its margin is the whole box, its sphere the
+// whole ball. Bullet's own answer for these closes in on the same point step by step; a ray that
+// starts inside, and other shapes, are left to it.
+struct RayMeets {
+    Touch touch = Touch::No;
+    btScalar fraction = 0.0f;            // along the ray, 0 at its start and 1 at its end
+    btVector3 normal{0.0f, 0.0f, 0.0f};  // in the world
+};
+
+RayMeets RayMeetsShape(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3 start = pose.invXform(from);
+    const btVector3 along = pose.invXform(to) - start;
+    RayMeets meets;
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            btScalar enter = 0.0f;
+            btScalar leave = 1.0f;
+            int face = -1;
+            bool inside = true;
+            for (int axis = 0; axis < 3; ++axis) {
+                const bool outside = start[axis] < -half[axis] || start[axis] > half[axis];
+                inside = inside && !outside;
+                if (along[axis] == 0.0f) {
+                    if (outside)
+                        return meets;  // runs beside the box
+                    continue;
+                }
+                const btScalar a = (-half[axis] - start[axis]) / along[axis];
+                const btScalar b = (half[axis] - start[axis]) / along[axis];
+                const btScalar near = std::min(a, b);
+                if (outside && near > enter) {
+                    enter = near;
+                    face = axis;
+                }
+                leave = std::min(leave, std::max(a, b));
+            }
+            if (inside)
+                return {Touch::AskBullet};
+            if (face < 0 || enter > leave)
+                return meets;  // going away, passing by, or ending short
+            btVector3 normal(0.0f, 0.0f, 0.0f);
+            normal[face] = along[face] > 0.0f ? -1.0f : 1.0f;
+            return {Touch::Yes, enter, pose.getBasis() * normal};
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const btScalar radius = static_cast<const btSphereShape&>(shape).getRadius();
+            const btScalar a = along.length2();
+            const btScalar b = start.dot(along);
+            const btScalar c = start.length2() - radius * radius;
+            if (c <= 0.0f)
+                return {Touch::AskBullet};  // starts inside
+            const btScalar d = b * b - a * c;
+            if (b >= 0.0f || d < 0.0f || a == 0.0f)
+                return meets;  // going away, or passing by
+            const btScalar t = (-b - std::sqrt(d)) / a;
+            if (t > 1.0f)
+                return meets;
+            return {Touch::Yes, t, pose.getBasis() * (start + along * t).normalized()};
+        }
+        default:
+            return {Touch::AskBullet};
+    }
+}
+
+// The broadphase's candidates for a ray, as Bullet's own ray test visits them: a collider with a
+// plain shape of its own is answered at once, anything else goes to Bullet's test of one object.
+struct RayCandidates final : btBroadphaseRayCallback {
+    RayCandidates(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+        : from_(from), to_(to), result_(result) {
+        // The values Bullet's tree walk reads, as its own ray test sets them.
+        const btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = direction.dot(to - from);
+        fromPose_.setIdentity();
+        fromPose_.setOrigin(from);
+        toPose_.setIdentity();
+        toPose_.setOrigin(to);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == 0.0f)
+            return false;
+        auto& object = *static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result_.needsCollision(object.getBroadphaseHandle()))
+            return true;
+        if (object.getUserIndex() == kColliderProxy) {
+            const RayMeets meets = RayMeetsShape(object, from_, to_);
+            if (meets.touch == Touch::Yes && meets.fraction < result_.m_closestHitFraction) {
+                btCollisionWorld::LocalRayResult hit(&object, nullptr, meets.normal, meets.fraction);
+                result_.addSingleResult(hit, /*normalInWorldSpace=*/true);
+            }
+            if (meets.touch != Touch::AskBullet)
+                return true;
+        }
+        btCollisionWorld::rayTestSingle(fromPose_, toPose_, &object, object.getCollisionShape(),
+                                        object.getWorldTransform(), result_);
+        return true;
+    }
+
+    btVector3 from_;
+    btVector3 to_;
+    btTransform fromPose_;
+    btTransform toPose_;
+    btCollisionWorld::RayResultCallback& result_;
+};
+
 }  // namespace
 
 bool PhysicsWorld::Impl::QueryLooksAt(const btBroadphaseProxy& proxy, LayerMask mask,
@@ -178,7 +291,8 @@ bool PhysicsWorld::Impl::RayCast(const glm::vec3& origin, const glm::vec3& direc
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction / length * reach);
     RayCallback callback(*this, mask, includeTriggers);
-    world_->rayTest(from, to, callback);
+    RayCandidates candidates(from, to, callback);
+    broadphase_->rayTest(from, to, candidates);
     if (!callback.hit)
         return false;
     if (hit) {

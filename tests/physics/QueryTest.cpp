@@ -165,3 +165,63 @@ TEST(RayCast, AimsAtTheGroundBelowFromAbove) {
     EXPECT_NEAR(hit.normal.x, -std::sin(glm::radians(10.0f)), 1e-3f);
     EXPECT_NEAR(hit.normal.y, std::cos(glm::radians(10.0f)), 1e-3f);
 }
+
+TEST(RayCast, APlainColliderIsMetExactlyWhereBulletMeetsItsShapeRoughly) {
+    // The same turned box and ball twice: as colliders of their own (met exactly) and, 50 m
+    // further on, in kinematic bodies (met by Bullet's own ray test, which closes in on the
+    // surface step by step and is a few millimetres off).
+    PhysicsScene scene;
+    const glm::vec3 away(0, 0, 50);
+    const glm::quat turn = glm::angleAxis(glm::radians(30.0f), glm::normalize(glm::vec3(1, 2, 0.5f)));
+    const glm::vec3 boxAt(3, 0, 0), half(0.5f, 1.0f, 0.25f), ballAt(-3, 1, 0);
+    const float radius = 0.75f;
+    for (const Body body : {Body::None, Body::Kinematic}) {
+        const glm::vec3 at = body == Body::None ? glm::vec3(0.0f) : away;
+        scene.Box("Box", at + boxAt, half * 2.0f, body).SetRotation(turn);
+        scene.Ball("Ball", at + ballAt, radius, body);
+    }
+    scene.Step(1);
+
+    struct Ray {
+        glm::vec3 from, direction;
+        float reach;
+    };
+    const Ray rays[] = {
+        {{0, 0, 0}, {1, 0, 0}, 10},     {{0, 0.3f, 0.1f}, {1, 0.05f, 0}, 10}, {{3, 5, 0}, {0, -1, 0}, 10},
+        {{3, 5, 0.6f}, {0, -1, 0}, 10}, {{0, 0, 0}, {-1, 0.3f, 0}, 10},       {{0, 1, 0}, {-1, 0, 0}, 10},
+        {{0, 0, 0}, {1, 0, 0}, 1.5f},   {{0, 0, 0}, {-1, 0, 0}, 1.0f},        {{-3, 4, 0.7f}, {0, -1, 0}, 10},
+        {{6, 0, 0}, {1, 0, 0}, 10},     {{0, 3, 0}, {1, 0, 0}, 10},           {{-1, 1.8f, 0}, {-1, 0, 0}, 10},
+        {{3, 0, -5}, {0, 0, 1}, 10},    {{-3, 1, 5}, {0, 0, -1}, 10},
+    };
+    int hits = 0;
+    for (const Ray& ray : rays) {
+        SCOPED_TRACE(testing::Message() << "from " << ray.from.x << "," << ray.from.y << "," << ray.from.z);
+        platform::RayHit own;
+        platform::RayHit inBody;
+        const bool ownHit = scene.physics().RayCast(ray.from, ray.direction, ray.reach, LayerMask{}, &own);
+        const bool bodyHit =
+            scene.physics().RayCast(ray.from + away, ray.direction, ray.reach, LayerMask{}, &inBody);
+        ASSERT_EQ(ownHit, bodyHit);
+        if (!ownHit)
+            continue;
+        ++hits;
+        EXPECT_EQ(own.object->name(), inBody.object->name());
+        EXPECT_NEAR(own.distance, inBody.distance, 0.02f);
+        EXPECT_NEAR(glm::distance(own.point, ray.from + glm::normalize(ray.direction) * own.distance), 0.0f,
+                    1e-4f);
+        if (own.object->name() == "Box") {
+            // On a face, with that face's outward normal.
+            const glm::vec3 local = glm::inverse(turn) * (own.point - boxAt);
+            const glm::vec3 reach = glm::abs(local) / half;
+            const int face = reach.x > reach.y ? (reach.x > reach.z ? 0 : 2) : (reach.y > reach.z ? 1 : 2);
+            EXPECT_NEAR(reach[face], 1.0f, 1e-4f);
+            glm::vec3 outward(0.0f);
+            outward[face] = local[face] > 0.0f ? 1.0f : -1.0f;
+            EXPECT_NEAR(glm::distance(own.normal, turn * outward), 0.0f, 1e-4f);
+        } else {
+            EXPECT_NEAR(glm::distance(own.point, ballAt), radius, 1e-4f);
+            EXPECT_NEAR(glm::distance(own.normal, (own.point - ballAt) / radius), 0.0f, 1e-4f);
+        }
+    }
+    EXPECT_GE(hits, 8) << "most of the rays meet a shape";
+}
