@@ -34,12 +34,13 @@ struct MeshData {
 std::span<const std::string_view> PrimitiveNames();
 // The index of a primitive by name, or -1.
 int PrimitiveIndex(std::string_view name);
-// Segments round the y axis of the round ones (Sphere, Cylinder, Capsule), a multiple of 4: enough
-// to shade smoothly, few enough triangles for characters built from dozens of them.
-inline constexpr int kRoundSegments = 24;
-// A shadow map's texel is a few centimetres: a shadow cast by half the segments looks the same,
-// for half the triangles to draw.
-inline constexpr int kShadowRoundSegments = 12;
+// Segments round the y axis of the round ones (Sphere, Cylinder, Capsule), a multiple of 4: a
+// head a tenth of the screen wide is round to half a pixel and shades smoothly, and characters
+// built from dozens of them stay cheap for a software rasteriser, which sets up every triangle.
+inline constexpr int kRoundSegments = 16;
+// A shadow map's texel is a few centimetres: a shadow cast with half the segments (a quarter of a
+// ball's triangles) looks the same.
+inline constexpr int kShadowRoundSegments = 8;
 std::optional<MeshData> BuildPrimitive(std::string_view name, int roundSegments = kRoundSegments);
 
 }  // namespace platform::gfx

@@ -78,7 +78,7 @@ glm::vec3 Linear(const glm::vec3& display) {
 
 // The sky grid behind the edge smoothing: its rows and columns.
 constexpr int kSkyRows = 32;
-constexpr int kSkyColumns = 8;
+constexpr int kSkyColumns = 4;
 
 // Where the sky grid's rows start up the screen (-1 to 1), then the top: each a quarter taller
 // than the one before it away from the horizon (at `horizon`, clamped to the screen), as the

@@ -1,6 +1,8 @@
 // The built-in meshes: unit sized, closed where they should be, wound outwards.
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -43,46 +45,66 @@ float SignedVolume(const MeshData& mesh) {
     return static_cast<float>(volume);
 }
 
-// Each shape as drawn and as it casts its shadow, with fewer segments round.
-TEST(Primitives, AreUnitSizedWithUnitNormalsAndOutwardWinding) {
-    for (const auto& [segments, leastVolume] : {std::pair{platform::gfx::kRoundSegments, 0.95f},
-                                                std::pair{platform::gfx::kShadowRoundSegments, 0.88f}})
-        for (const Shape& shape : kShapes) {
-            SCOPED_TRACE(std::string(shape.name) + ", " + std::to_string(segments) + " segments");
-            const std::optional<MeshData> mesh = BuildPrimitive(shape.name, segments);
-            ASSERT_TRUE(mesh.has_value());
-            ASSERT_FALSE(mesh->indices.empty());
-            ASSERT_EQ(mesh->indices.size() % 3, 0u);
+// A vertex's place to a tenth of a millimetre, so the copies along a seam or at a pole are one.
+using Corner = std::array<long, 3>;
+Corner At(const MeshData& mesh, std::uint32_t index) {
+    const glm::vec3 p = mesh.vertices[index].position * 1e4f;
+    return {std::lround(p.x), std::lround(p.y), std::lround(p.z)};
+}
 
-            glm::vec3 low(1e9f), high(-1e9f);
-            for (const platform::gfx::MeshVertex& vertex : mesh->vertices) {
-                low = glm::min(low, vertex.position);
-                high = glm::max(high, vertex.position);
-                EXPECT_NEAR(glm::length(vertex.normal), 1.0f, 1e-4f);
-                EXPECT_GE(vertex.uv.x, 0.0f);
-                EXPECT_LE(vertex.uv.x, 1.0f);
-            }
-            for (int axis = 0; axis < 3; ++axis) {
-                EXPECT_NEAR(high[axis], shape.halfExtent[axis], 1e-4f) << "axis " << axis;
-                EXPECT_NEAR(low[axis], -shape.halfExtent[axis], 1e-4f) << "axis " << axis;
-            }
-            for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
-                ASSERT_LT(mesh->indices[i + 2], mesh->vertices.size());
-                const auto& a = mesh->vertices[mesh->indices[i]];
-                const auto& b = mesh->vertices[mesh->indices[i + 1]];
-                const auto& c = mesh->vertices[mesh->indices[i + 2]];
-                const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-                ASSERT_GT(glm::length(face), 0.0f) << "degenerate triangle " << i / 3;
-                // The winding agrees with the shading normals.
-                EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3;
-            }
-            if (shape.volume > 0.0f) {
-                // A hole or an inward face would show in the enclosed volume; facets cut a little
-                // inside the round surface, never outside it.
-                EXPECT_LE(SignedVolume(*mesh), shape.volume * 1.001f);
-                EXPECT_GE(SignedVolume(*mesh), shape.volume * leastVolume);
-            }
-        }
+void ExpectSound(const Shape& shape, int segments) {
+    SCOPED_TRACE(std::string(shape.name) + ", " + std::to_string(segments) + " segments");
+    const std::optional<MeshData> mesh = BuildPrimitive(shape.name, segments);
+    ASSERT_TRUE(mesh.has_value());
+    ASSERT_FALSE(mesh->indices.empty());
+    ASSERT_EQ(mesh->indices.size() % 3, 0u);
+
+    glm::vec3 low(1e9f), high(-1e9f);
+    for (const platform::gfx::MeshVertex& vertex : mesh->vertices) {
+        low = glm::min(low, vertex.position);
+        high = glm::max(high, vertex.position);
+        EXPECT_NEAR(glm::length(vertex.normal), 1.0f, 1e-4f);
+        EXPECT_GE(vertex.uv.x, 0.0f);
+        EXPECT_LE(vertex.uv.x, 1.0f);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(high[axis], shape.halfExtent[axis], 1e-4f) << "axis " << axis;
+        EXPECT_NEAR(low[axis], -shape.halfExtent[axis], 1e-4f) << "axis " << axis;
+    }
+    std::map<std::pair<Corner, Corner>, int> edges;
+    for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+        ASSERT_LT(mesh->indices[i + 2], mesh->vertices.size());
+        const auto& a = mesh->vertices[mesh->indices[i]];
+        const auto& b = mesh->vertices[mesh->indices[i + 1]];
+        const auto& c = mesh->vertices[mesh->indices[i + 2]];
+        const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        ASSERT_GT(glm::length(face), 0.0f) << "degenerate triangle " << i / 3;
+        // The winding agrees with the shading normals.
+        EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3;
+        for (std::size_t k = 0; k < 3; ++k)
+            ++edges[{At(*mesh, mesh->indices[i + k]), At(*mesh, mesh->indices[i + (k + 1) % 3])}];
+    }
+    if (shape.volume <= 0.0f)
+        return;
+    // Closed: every edge is met once each way, by two faces wound alike.
+    for (const auto& [edge, count] : edges) {
+        ASSERT_EQ(count, 1) << "an edge met twice the same way";
+        ASSERT_EQ(edges.count({edge.second, edge.first}), 1u) << "an open edge";
+    }
+    // Facets cut a little inside the round surface, never outside it: at most by the share a
+    // polygon of that many sides leaves of its circle, in each of three directions.
+    const float n = static_cast<float>(segments);
+    const float polygon = n * std::sin(2.0f * kPi / n) / (2.0f * kPi);
+    EXPECT_LE(SignedVolume(*mesh), shape.volume * 1.001f);
+    EXPECT_GE(SignedVolume(*mesh), shape.volume * polygon * polygon * polygon);
+}
+
+// Each shape as drawn and as it casts its shadow, with fewer segments round.
+TEST(Primitives, AreUnitSizedClosedWithUnitNormalsAndOutwardWinding) {
+    for (const int segments : {platform::gfx::kRoundSegments, platform::gfx::kShadowRoundSegments}) {
+        for (const Shape& shape : kShapes)
+            ExpectSound(shape, segments);
+    }
 }
 
 TEST(Primitives, ShadowCastersOfRoundOnesHaveFewerTriangles) {
