@@ -11,6 +11,8 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/gfx/MeshData.h"
+
 namespace platform::gfx {
 namespace {
 
@@ -28,7 +30,7 @@ bool SameState(const Batch& batch, const DrawItem& item, bool seen) {
 
 // Casters the camera does not see come after those it does of their mesh and clipping, so the
 // shadow pass still draws them all in one call.
-constexpr std::uint64_t kShadowOnly = std::uint64_t{1} << 37;
+constexpr std::uint64_t kShadowOnly = std::uint64_t{1} << 38;
 
 // Half the diagonal of the unit cube: a sphere round any mesh at its origin.
 constexpr float kMeshRadius = 0.8660254f;
@@ -51,13 +53,15 @@ std::uint64_t SortKey(const DrawItem& item) {
         const std::uint32_t bits = std::bit_cast<std::uint32_t>(std::max(item.cameraDistance, 0.0f));
         return (std::uint64_t{1} << 63) | (~bits & 0xffffffffu);
     }
-    // Then mesh, then clipping: the shadow pass can draw all casters of one mesh and clip mode in
-    // one call, faded or not.
+    // Then the primitive, its clipping and its grid: the shadow pass, which draws every grid of
+    // a primitive alike, can draw all casters of one primitive and clip mode in one call, faded
+    // or not, seen or not (kShadowOnly sits below the grid).
     const std::uint64_t behind =
         item.castShadows ? 0u : (std::uint64_t{1} << 6) | FootprintClass(item.instance);
-    return (behind << 56) | (static_cast<std::uint64_t>(item.mesh & 0xffff) << 40) |
-           (static_cast<std::uint64_t>(ClipModeOf(item.shader)) << 38) |
-           (static_cast<std::uint64_t>(item.shader) << 32) | (Faded(item) ? std::uint64_t{1} << 31 : 0u) |
+    const auto grid = static_cast<std::uint64_t>(item.mesh / kPrimitiveCount);
+    return (behind << 56) | (static_cast<std::uint64_t>(MeshPrimitive(item.mesh)) << 48) |
+           (static_cast<std::uint64_t>(ClipModeOf(item.shader)) << 46) | (grid << 39) |
+           (static_cast<std::uint64_t>(item.shader) << 35) | (Faded(item) ? std::uint64_t{1} << 34 : 0u) |
            static_cast<std::uint64_t>(item.texture & 0x7fffffff);
 }
 
@@ -150,12 +154,13 @@ void DrawBatches::Build(const std::vector<DrawItem>& items, const PassViews* vie
         const ClipMode clip = ClipModeOf(batch.shader);
         if (!shadowDraws_.empty()) {
             ShadowDraw& last = shadowDraws_.back();
-            if (last.mesh == batch.mesh && last.clip == clip && last.first + last.count == batch.first) {
+            if (last.mesh == MeshPrimitive(batch.mesh) && last.clip == clip &&
+                last.first + last.count == batch.first) {
                 last.count += batch.count;
                 continue;
             }
         }
-        shadowDraws_.push_back(ShadowDraw{batch.mesh, clip, batch.first, batch.count});
+        shadowDraws_.push_back(ShadowDraw{MeshPrimitive(batch.mesh), clip, batch.first, batch.count});
     }
 }
 

@@ -41,7 +41,7 @@ static_assert(sizeof(InstanceData) == 36 * sizeof(float), "the instance buffer l
 InstanceData MakeInstance(const glm::mat4& model, const glm::vec4& color, const glm::vec4& params);
 
 struct DrawItem {
-    int mesh = 0;
+    int mesh = 0;  // a MeshId: the primitive and its grid
     ShaderKind shader = ShaderKind::Lit;
     int texture = 0;  // 0: none
     bool castShadows = true;
@@ -63,7 +63,7 @@ struct Batch {
 
 // Instances of adjacent batches that the shadow pass draws in one call.
 struct ShadowDraw {
-    int mesh = 0;
+    int mesh = 0;  // the primitive alone: a shadow needs no finer grid
     ClipMode clip = ClipMode::None;
     std::uint32_t first = 0;
     std::uint32_t count = 0;

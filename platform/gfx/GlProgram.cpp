@@ -53,7 +53,7 @@ bool GlProgram::Build(std::string_view name, const char* vertex, const char* fra
                       std::string_view defines, std::string* error) {
     const std::string header = "#version 330 core\n" + std::string(defines);
     std::string log;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, &log);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, header + shaders::kCommon + vertex, &log);
     if (!vs) {
         *error = "the " + std::string(name) + " vertex shader does not compile: " + log;
         return false;

@@ -1,9 +1,11 @@
 #include "platform/gfx/MeshData.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "platform/core/Assert.h"
 
@@ -11,7 +13,8 @@ namespace platform::gfx {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr std::array<std::string_view, 6> kNames{"Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad"};
+constexpr std::array<std::string_view, kPrimitiveCount> kNames{"Cube",    "Sphere", "Cylinder",
+                                                               "Capsule", "Plane",  "Quad"};
 
 void AddTriangle(MeshData& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     const glm::vec3 pa = mesh.vertices[a].position;
@@ -21,17 +24,28 @@ void AddTriangle(MeshData& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t
     mesh.indices.insert(mesh.indices.end(), {a, b, c});
 }
 
-// A flat square face of side 1 centred on `centre`, spanning u and v, facing `normal`; the
-// texture's s runs along u and t along v.
-void AddFace(MeshData& mesh, glm::vec3 centre, glm::vec3 normal, glm::vec3 u, glm::vec3 v) {
+// A flat square face of side 1 centred on `centre`, spanning u and v, facing `normal`, as a grid
+// of `cellsU` x `cellsV` cells; the texture's s runs along u and t along v.
+void AddFace(MeshData& mesh, glm::vec3 centre, glm::vec3 normal, glm::vec3 u, glm::vec3 v, int cellsU = 1,
+             int cellsV = 1) {
     const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-    const glm::vec2 corners[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-    for (const glm::vec2& st : corners)
-        mesh.vertices.push_back({centre + (st.x - 0.5f) * u + (st.y - 0.5f) * v, normal, st});
-    if (glm::dot(glm::cross(u, v), normal) > 0.0f) {
-        mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    } else {
-        mesh.indices.insert(mesh.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    for (int j = 0; j <= cellsV; ++j) {
+        for (int i = 0; i <= cellsU; ++i) {
+            const glm::vec2 st(static_cast<float>(i) / static_cast<float>(cellsU),
+                               static_cast<float>(j) / static_cast<float>(cellsV));
+            mesh.vertices.push_back({centre + (st.x - 0.5f) * u + (st.y - 0.5f) * v, normal, st});
+        }
+    }
+    const bool counter = glm::dot(glm::cross(u, v), normal) > 0.0f;
+    const auto row = static_cast<std::uint32_t>(cellsU + 1);
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(cellsV); ++j) {
+        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(cellsU); ++i) {
+            const std::uint32_t a = base + j * row + i, b = a + 1, c = a + row + 1, d = a + row;
+            if (counter)
+                mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
+            else
+                mesh.indices.insert(mesh.indices.end(), {a, c, b, a, d, c});
+        }
     }
 }
 
@@ -100,15 +114,15 @@ void AddArc(std::vector<ProfilePoint>& profile, float radius, float centreY, flo
     }
 }
 
-MeshData Cube() {
+MeshData Cube(glm::ivec3 cells) {
     MeshData mesh;
     const glm::vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
-    AddFace(mesh, 0.5f * x, x, z, y);
-    AddFace(mesh, -0.5f * x, -x, -z, y);
-    AddFace(mesh, 0.5f * y, y, x, z);
-    AddFace(mesh, -0.5f * y, -y, x, -z);
-    AddFace(mesh, 0.5f * z, z, -x, y);
-    AddFace(mesh, -0.5f * z, -z, x, y);
+    AddFace(mesh, 0.5f * x, x, z, y, cells.z, cells.y);
+    AddFace(mesh, -0.5f * x, -x, -z, y, cells.z, cells.y);
+    AddFace(mesh, 0.5f * y, y, x, z, cells.x, cells.z);
+    AddFace(mesh, -0.5f * y, -y, x, -z, cells.x, cells.z);
+    AddFace(mesh, 0.5f * z, z, -x, y, cells.x, cells.y);
+    AddFace(mesh, -0.5f * z, -z, x, y, cells.x, cells.y);
     return mesh;
 }
 
@@ -139,16 +153,29 @@ MeshData Capsule(int segments) {
     return mesh;
 }
 
-MeshData Plane() {
+MeshData Plane(glm::ivec3 cells) {
     MeshData mesh;
-    AddFace(mesh, glm::vec3(0.0f), {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
+    AddFace(mesh, glm::vec3(0.0f), {0, 1, 0}, {1, 0, 0}, {0, 0, 1}, cells.x, cells.z);
     return mesh;
 }
 
-MeshData Quad() {
+MeshData Quad(glm::ivec3 cells) {
     MeshData mesh;
-    AddFace(mesh, glm::vec3(0.0f), {0, 0, -1}, {1, 0, 0}, {0, 1, 0});
+    AddFace(mesh, glm::vec3(0.0f), {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, cells.x, cells.y);
     return mesh;
+}
+
+bool IsFlatFaced(int primitive) {
+    return primitive == 0 || primitive == 4 || primitive == 5;
+}
+
+// Cells along an axis as a power of two, 1 to kMaxCells: its exponent, 0 to 4.
+constexpr int kCellSteps = 5;
+int CellExponent(int cells) {
+    int exponent = 0;
+    while (exponent + 1 < kCellSteps && (1 << exponent) < cells)
+        ++exponent;
+    return exponent;
 }
 
 }  // namespace
@@ -165,12 +192,14 @@ int PrimitiveIndex(std::string_view name) {
     return -1;
 }
 
-std::optional<MeshData> BuildPrimitive(std::string_view name, int roundSegments) {
+std::optional<MeshData> BuildPrimitive(std::string_view name, int roundSegments, glm::ivec3 cells) {
     PC_ASSERT(roundSegments >= 4 && roundSegments % 4 == 0,
               "pass BuildPrimitive a multiple of 4 segments: the capsule's ends take a quarter each");
+    PC_ASSERT(glm::all(glm::greaterThanEqual(cells, glm::ivec3(1))),
+              "pass BuildPrimitive at least one cell along every axis");
     switch (PrimitiveIndex(name)) {
         case 0:
-            return Cube();
+            return Cube(cells);
         case 1:
             return Sphere(roundSegments);
         case 2:
@@ -178,12 +207,51 @@ std::optional<MeshData> BuildPrimitive(std::string_view name, int roundSegments)
         case 3:
             return Capsule(roundSegments);
         case 4:
-            return Plane();
+            return Plane(cells);
         case 5:
-            return Quad();
+            return Quad(cells);
         default:
             return std::nullopt;
     }
+}
+
+glm::ivec3 CellsFor(int primitive, const glm::vec3& size) {
+    if (!IsFlatFaced(primitive))
+        return glm::ivec3(1);
+    glm::ivec3 cells(1);
+    for (int axis = 0; axis < 3; ++axis) {
+        const float wanted = std::ceil(std::abs(size[axis]) / kLightingCell);
+        const int at =
+            wanted >= static_cast<float>(kMaxCells) ? kMaxCells : std::max(static_cast<int>(wanted), 1);
+        cells[axis] = 1 << CellExponent(at);
+    }
+    return cells;
+}
+
+int MeshId(int primitive, glm::ivec3 cells) {
+    PC_ASSERT(primitive >= 0 && primitive < kPrimitiveCount,
+              "pass MeshId a primitive's index (PrimitiveIndex)");
+    if (!IsFlatFaced(primitive))
+        cells = glm::ivec3(1);
+    const int code =
+        CellExponent(cells.x) + kCellSteps * (CellExponent(cells.y) + kCellSteps * CellExponent(cells.z));
+    return primitive + kPrimitiveCount * code;
+}
+
+int MeshPrimitive(int meshId) {
+    return meshId % kPrimitiveCount;
+}
+
+glm::ivec3 MeshCells(int meshId) {
+    const int code = meshId / kPrimitiveCount;
+    return {1 << (code % kCellSteps), 1 << (code / kCellSteps % kCellSteps),
+            1 << (code / (kCellSteps * kCellSteps))};
+}
+
+MeshData BuildMesh(int meshId, int roundSegments) {
+    PC_ASSERT(meshId >= 0 && meshId < kMeshIdCount, "pass BuildMesh an id from MeshId");
+    return *BuildPrimitive(kNames[static_cast<std::size_t>(MeshPrimitive(meshId))], roundSegments,
+                           MeshCells(meshId));
 }
 
 }  // namespace platform::gfx

@@ -154,13 +154,16 @@ const glm::mat4* SceneGather::PoseFor(const SceneObject& object) const {
 
 void SceneGather::AddMesh(const SceneObject& object, const MeshRenderer& renderer, const glm::mat4& model,
                           const glm::vec3& cameraPosition) {
-    const int mesh = PrimitiveIndex(renderer.mesh);
-    if (mesh < 0) {
+    const int primitive = PrimitiveIndex(renderer.mesh);
+    if (primitive < 0) {
         const std::string path = ObjectPath(object);
         WarnOnce("mesh:" + path, "[gfx] " + path + ": MeshRenderer.mesh '" + renderer.mesh +
                                      "' is not a built-in mesh (" + MeshList() + "); it is not drawn");
         return;
     }
+    const glm::vec3 size(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                         glm::length(glm::vec3(model[2])));
+    const int mesh = MeshId(primitive, CellsFor(primitive, size));
     const float distance = glm::length(glm::vec3(model[3]) - cameraPosition);
     static const Material kDefault;  // a renderer without materials draws plain white Lit
     const std::vector<MaterialPtr>& materials = renderer.sharedMaterials();

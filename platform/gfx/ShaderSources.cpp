@@ -2,8 +2,8 @@
 
 namespace platform::gfx::shaders {
 
-// Shared by every program that shades in the scene's light and haze; it comes before each
-// of the fragment sources below, and before the sky grid's vertex source.
+// Shared by every program that shades in the scene's light and haze; it comes before each of the
+// sources below.
 const char* const kCommon = R"(
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
@@ -40,9 +40,49 @@ float LiquidSurface(float fill) {
     float surface = 0.5 - (fill + 0.4) / 1.6;
     return surface >= 0.4999 ? 1e9 : (surface <= -0.4999 ? -1e9 : surface);
 }
+
+// Light colours arrive linear.
+uniform vec3 uTowardsSun;
+uniform vec3 uSunColor;
+uniform vec3 uSkyLight;
+uniform vec3 uGroundLight;
+uniform float uAmbient;
+uniform float uRim;
+uniform float uShadowStrength;
+
+// A soft shoulder above 0.8 keeps bright colours from clipping flat, then a touch more colour.
+vec3 Tone(vec3 c) {
+    vec3 over = max(c - 0.8, 0.0);
+    c = min(c, 0.8) + 0.2 * over / (over + 0.2);
+    float grey = dot(c, vec3(0.299, 0.587, 0.114));
+    return clamp(mix(vec3(grey), c, 1.08), 0.0, 1.0);
+}
+
+// The shown colour of a surface of display colour `base`, seen from `distance` away, where
+// `facing` is its unit normal's height, its dot with the sun's direction and with the way to the
+// camera, and `sunlit` how much of the sun reaches it (1 in full sun, 0 in full shadow).
+vec3 Shade(vec3 base, vec3 facing, float distance, float sunlit) {
+    vec3 albedo = ToLinear(base);
+    // Wrapped diffuse: the terminator is soft, the dark side never black.
+    float diffuse = clamp((facing.y + 0.2) / 1.2, 0.0, 1.0);
+    float sun = diffuse * (1.0 - uShadowStrength * (1.0 - sunlit));
+    vec3 hemisphere = mix(uGroundLight, uSkyLight, facing.x * 0.5 + 0.5);
+    vec3 light = hemisphere * uAmbient + uSunColor * sun;
+    float edge = 1.0 - clamp(facing.z / distance, 0.0, 1.0);
+    float rim = edge * edge * edge * uRim * (0.4 + 0.6 * diffuse);
+    vec3 color = ToDisplay(Tone(albedo * light + rim * uSkyLight));
+    return mix(color, uFogColor, FogAmount(distance));
+}
 )";
 
 // Attribute locations 0-2 per vertex, 3-11 per instance (see InstanceData).
+//
+// A software rasteriser pays for every instruction at every pixel, and most of a frame's pixels
+// are a few large flat faces: the light is worked out at the vertices, as the colour in full sun
+// and in full shadow, and each pixel only reads the sun's shadow and mixes the two. Across a flat
+// face the light's terms are constant or linear, so this is exact but for the haze and the rim
+// light, which change with the distance and are kept smooth by finer grids on large faces (see
+// kLightingCell); a textured mesh, whose colour changes within a face, is lit at every pixel.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -60,16 +100,27 @@ layout(location = 11) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uShadowOffset;
-uniform vec3 uCameraPos;
-uniform vec3 uTowardsSun;
+// A sheet seen from behind is lit as its other side. Its every point has the same side towards
+// the camera, so a vertex can tell which; a clipped mesh (BOTH_SIDES) shows its inside through
+// the cut and passes both sides' colours on for each pixel to choose.
+uniform bool uTwoSided;
 
-out vec3 vWorld;
-// The unit normal's height, its dot with the sun's direction and with the way to the camera.
-// Each is linear in the normal, so a back face negates all three, and across a flat face each
-// is linear in the position, so interpolating them is exact: the fragments need no normal.
-out vec3 vFacing;
 // Only what a variant reads is passed on: a software rasteriser works out every input at every
-// pixel. The colour is the instance's, the same all over.
+// pixel.
+#if defined(TEXTURED)
+out vec3 vWorld;
+// Each is linear in the normal, so a back face negates all three, and across a flat face each
+// is linear in the position, so interpolating them is exact.
+out vec3 vFacing;
+out vec2 vUv;
+#else
+out vec3 vSunlit;
+out vec3 vShaded;
+#if defined(BOTH_SIDES)
+out vec3 vBackSunlit;
+out vec3 vBackShaded;
+#endif
+#endif
 #if defined(LIQUID) || defined(WALLPAINT)
 out float vObjectY;
 flat out vec4 vParams;
@@ -77,21 +128,48 @@ flat out vec4 vParams;
 #if defined(FADED)
 flat out float vFade;  // "_Fade", which only a batch with a faded instance reads
 #endif
-#if defined(TEXTURED)
-out vec2 vUv;
-#endif
 flat out vec4 vColor;
+#if !defined(UNLIT)
 // Where the point sits in the shadow map, 0 to 1 on every axis. The sun's projection is
 // orthographic, so this is linear across a triangle and the vertex stage can work it out.
 out vec3 vShadow;
+#endif
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vec3 normal = normalize(
         vec3(dot(iNormal0.xyz, aNormal), dot(iNormal1.xyz, aNormal), dot(iNormal2.xyz, aNormal)));
-    vFacing = vec3(normal.y, dot(normal, uTowardsSun), dot(normal, uCameraPos - vWorld));
+    vec3 toCamera = uCameraPos - world.xyz;
+    vec3 facing = vec3(normal.y, dot(normal, uTowardsSun), dot(normal, toCamera));
+#if defined(TEXTURED)
+    vWorld = world.xyz;
+    vFacing = facing;
+    vUv = aUv;
+#elif defined(UNLIT)
+    vSunlit = Fogged(iColor.rgb, world.xyz);
+    vShaded = vSunlit;
+#else
+    float distance = length(toCamera);
+#if !defined(BOTH_SIDES)
+    if (uTwoSided && facing.z < 0.0)
+        facing = -facing;
+#endif
+    vSunlit = Shade(iColor.rgb, facing, distance, 1.0);
+    vShaded = Shade(iColor.rgb, facing, distance, 0.0);
+#if defined(BOTH_SIDES)
+#if defined(LIQUID)
+    // Seen through the cut: the liquid's flat top, a little lighter.
+    vec3 backFacing = vec3(1.0, uTowardsSun.y, toCamera.y);
+    vec3 backBase = iColor.rgb * 1.12;
+#else
+    vec3 backFacing = -facing;
+    vec3 backBase = iColor.rgb;
+#endif
+    vBackSunlit = Shade(backBase, backFacing, distance, 1.0);
+    vBackShaded = Shade(backBase, backFacing, distance, 0.0);
+#endif
+#endif
 #if defined(LIQUID) || defined(WALLPAINT)
     vObjectY = aPosition.y;
     vParams = iParams;
@@ -99,32 +177,33 @@ void main() {
 #if defined(FADED)
     vFade = iParams.w;
 #endif
-#if defined(TEXTURED)
-    vUv = aUv;
-#endif
     vColor = iColor;
+#if !defined(UNLIT)
     // Pushed off the surface along its normal, so a face does not shadow itself.
-    vec4 light = uLightViewProj * vec4(vWorld + normal * uShadowOffset, 1.0);
+    vec4 light = uLightViewProj * vec4(world.xyz + normal * uShadowOffset, 1.0);
     vShadow = light.xyz / light.w * 0.5 + 0.5;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kMeshFragment = R"(
-// Light colours arrive linear.
-uniform vec3 uTowardsSun;
-uniform vec3 uSunColor;
-uniform vec3 uSkyLight;
-uniform vec3 uGroundLight;
-uniform float uAmbient;
-uniform float uRim;
-uniform float uShadowStrength;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 
+#if defined(TEXTURED)
 in vec3 vWorld;
 in vec3 vFacing;
+in vec2 vUv;
+#else
+in vec3 vSunlit;
+in vec3 vShaded;
+#if defined(BOTH_SIDES)
+in vec3 vBackSunlit;
+in vec3 vBackShaded;
+#endif
+#endif
 #if defined(LIQUID) || defined(WALLPAINT)
 in float vObjectY;
 flat in vec4 vParams;
@@ -132,11 +211,10 @@ flat in vec4 vParams;
 #if defined(FADED)
 flat in float vFade;
 #endif
-#if defined(TEXTURED)
-in vec2 vUv;
-#endif
 flat in vec4 vColor;
+#if !defined(UNLIT)
 in vec3 vShadow;
+#endif
 
 out vec4 fragColor;
 
@@ -163,14 +241,6 @@ float SunVisibility(vec3 s) {
     vec2 edge = min(s.xy, 1.0 - s.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     return mix(1.0, sum / 16.0, fade);
-}
-
-// A soft shoulder above 0.8 keeps bright colours from clipping flat, then a touch more colour.
-vec3 Tone(vec3 c) {
-    vec3 over = max(c - 0.8, 0.0);
-    c = min(c, 0.8) + 0.2 * over / (over + 0.2);
-    float grey = dot(c, vec3(0.299, 0.587, 0.114));
-    return clamp(mix(vec3(grey), c, 1.08), 0.0, 1.0);
 }
 
 // Screen-door fading: "_Fade" (0 to 1) drops that share of the pixels in a 4 x 4 pattern. It
@@ -202,38 +272,33 @@ void main() {
     if (vObjectY < vParams.y || vObjectY > vParams.z)
         discard;
 #endif
-#if defined(TEXTURED)
-    vec4 base = vColor * texture(uTexture, vUv);
-#else
-    vec4 base = vColor;  // a texture read less for every pixel of a plain mesh
-#endif
-#if defined(UNLIT)
-    vec3 color = Fogged(base.rgb, vWorld);
-#else
+#if defined(UNLIT) && defined(TEXTURED)
+    vec3 color = Fogged(vColor.rgb * texture(uTexture, vUv).rgb, vWorld);
+#elif defined(UNLIT)
+    vec3 color = vSunlit;
+#elif defined(TEXTURED)
+    vec3 base = vColor.rgb * texture(uTexture, vUv).rgb;
     vec3 toCamera = uCameraPos - vWorld;
-    float distance = length(toCamera);
     vec3 facing = gl_FrontFacing ? vFacing : -vFacing;
 #if defined(LIQUID)
     if (!gl_FrontFacing) {
         facing = vec3(1.0, uTowardsSun.y, toCamera.y);  // seen through the cut: the liquid's flat top
-        base.rgb = base.rgb * 1.12;
+        base = base * 1.12;
     }
 #endif
-    vec3 albedo = ToLinear(base.rgb);
-    // Wrapped diffuse: the terminator is soft, the dark side never black.
-    float diffuse = clamp((facing.y + 0.2) / 1.2, 0.0, 1.0);
-    float sun = diffuse;
-    if (facing.y > -0.2)
-        sun *= 1.0 - uShadowStrength * (1.0 - SunVisibility(vShadow));
-    vec3 hemisphere = mix(uGroundLight, uSkyLight, facing.x * 0.5 + 0.5);
-    vec3 light = hemisphere * uAmbient + uSunColor * sun;
-    float edge = 1.0 - clamp(facing.z / distance, 0.0, 1.0);
-    float rim = edge * edge * edge * uRim * (0.4 + 0.6 * diffuse);
-    vec3 color = ToDisplay(Tone(albedo * light + rim * uSkyLight));
-    color = mix(color, uFogColor, FogAmount(distance));
+    vec3 color = Shade(base, facing, length(toCamera), SunVisibility(vShadow));
+#else
+    float sunlit = SunVisibility(vShadow);
+#if defined(BOTH_SIDES)
+    vec3 color = gl_FrontFacing ? mix(vShaded, vSunlit, sunlit) : mix(vBackShaded, vBackSunlit, sunlit);
+#else
+    vec3 color = mix(vShaded, vSunlit, sunlit);
 #endif
-#if defined(TRANSPARENT)
-    fragColor = vec4(color, base.a);
+#endif
+#if defined(TRANSPARENT) && defined(TEXTURED)
+    fragColor = vec4(color, vColor.a * texture(uTexture, vUv).a);
+#elif defined(TRANSPARENT)
+    fragColor = vec4(color, vColor.a);
 #else
     fragColor = vec4(color, 1.0);
 #endif

@@ -1,7 +1,7 @@
 #pragma once
 // GLSL 3.30 sources of the renderer's programs. The mesh shaders are one source built with a
-// variant define per shader kind (LIQUID, WALLPAINT, TRANSPARENT, UNLIT; none for Lit). Every
-// fragment source, and the sky grid's vertex source, is compiled after kCommon.
+// variant define per shader kind (LIQUID, WALLPAINT, TRANSPARENT, UNLIT; none for Lit; the clipped
+// ones add BOTH_SIDES). Every source is compiled after kCommon.
 
 namespace platform::gfx::shaders {
 

@@ -28,7 +28,8 @@ namespace platform::gfx {
 namespace {
 
 constexpr std::array<const char*, kShaderKindCount> kVariantDefines{
-    "", "#define LIQUID\n", "#define WALLPAINT\n", "#define TRANSPARENT\n", "#define UNLIT\n"};
+    "", "#define LIQUID\n#define BOTH_SIDES\n", "#define WALLPAINT\n#define BOTH_SIDES\n",
+    "#define TRANSPARENT\n", "#define UNLIT\n"};
 constexpr std::array<const char*, kShaderKindCount> kVariantNames{"Lit", "Liquid", "WallPaint", "Transparent",
                                                                   "Unlit"};
 constexpr GLuint kInstanceFirstAttribute = 3;
@@ -43,7 +44,7 @@ struct GpuMesh {
     GLuint vertices = 0;
     GLuint indices = 0;
     GLsizei indexCount = 0;
-    bool twoSided = false;  // flat primitives are seen from both sides
+    bool twoSided = false;
 };
 
 // A growable stream buffer, refilled every frame.
@@ -74,6 +75,11 @@ void SetVec3(GlProgram& program, const char* name, const glm::vec3& value) {
 // As the shaders' ToLinear.
 glm::vec3 Linear(const glm::vec3& display) {
     return display * display;
+}
+
+// Flat primitives are seen from both sides.
+bool IsTwoSided(std::string_view primitive) {
+    return primitive == "Plane" || primitive == "Quad";
 }
 
 // The sky grid behind the edge smoothing: its rows and columns.
@@ -120,8 +126,8 @@ struct WorldRenderer::Gpu {
     SceneGather gather;
     DrawBatches batches;
 
-    std::vector<GpuMesh> meshes;
-    std::vector<GpuMesh> shadowMeshes;  // the same shapes as cast, by the same index
+    std::vector<GpuMesh> meshes;        // by MeshId, each made when first drawn
+    std::vector<GpuMesh> shadowMeshes;  // the primitives as cast, by their index
     // By shader kind, each without and with fading, each plain and textured (see MeshProgram).
     std::array<GlProgram, 4 * kShaderKindCount> meshPrograms;
     GlProgram shadowProgram, clippedShadowProgram, skyProgram, ribbonProgram, particleProgram, smoothProgram;
@@ -141,6 +147,7 @@ struct WorldRenderer::Gpu {
     ~Gpu();
     bool Init(std::string* error);
     static GpuMesh MakeMesh(const MeshData& data, bool twoSided);
+    const GpuMesh& Mesh(int id);
     void EnsureSceneTarget(int width, int height);
     void Present(int width, int height, const Camera& camera, const glm::vec3& cameraPosition);
     void SetSkyUniforms(GlProgram& program, const Camera& camera, const glm::vec3& cameraPosition) const;
@@ -226,21 +233,16 @@ bool WorldRenderer::Gpu::Init(std::string* error) {
         !skyProgram.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, "", error) ||
         !ribbonProgram.Build("ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment, "", error) ||
         !particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, "", error) ||
-        !smoothProgram.Build("edge smoothing",
-                             ("#define SKY_ROWS " + std::to_string(kSkyRows) + "\n" + shaders::kCommon +
-                              shaders::kSkyGridVertex)
-                                 .c_str(),
-                             shaders::kEdgeSmoothFragment, "", error))
+        !smoothProgram.Build("edge smoothing", shaders::kSkyGridVertex, shaders::kEdgeSmoothFragment,
+                             "#define SKY_ROWS " + std::to_string(kSkyRows) + "\n", error))
         return false;
 
     glGenBuffers(1, &instances.id);
     glGenBuffers(1, &ribbons.id);
     glGenBuffers(1, &particles.id);
-    for (std::string_view name : PrimitiveNames()) {
-        const bool twoSided = name == "Plane" || name == "Quad";
-        meshes.push_back(MakeMesh(*BuildPrimitive(name), twoSided));
-        shadowMeshes.push_back(MakeMesh(*BuildPrimitive(name, kShadowRoundSegments), twoSided));
-    }
+    meshes.resize(kMeshIdCount);
+    for (std::string_view name : PrimitiveNames())
+        shadowMeshes.push_back(MakeMesh(*BuildPrimitive(name, kShadowRoundSegments), IsTwoSided(name)));
 
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &ribbonVao);
@@ -345,6 +347,14 @@ GpuMesh WorldRenderer::Gpu::MakeMesh(const MeshData& data, bool twoSided) {
         glVertexAttribDivisor(kInstanceFirstAttribute + i, 1);
     }
     glBindVertexArray(0);
+    return mesh;
+}
+
+const GpuMesh& WorldRenderer::Gpu::Mesh(int id) {
+    GpuMesh& mesh = meshes[static_cast<std::size_t>(id)];
+    if (mesh.vao == 0)
+        mesh = MakeMesh(BuildMesh(id),
+                        IsTwoSided(PrimitiveNames()[static_cast<std::size_t>(MeshPrimitive(id))]));
     return mesh;
 }
 
@@ -562,12 +572,13 @@ void WorldRenderer::Gpu::OpaqueAndTransparent(const glm::mat4& viewProj, const g
             SetInt(program, "uTexture", 0);
             SetInt(program, "uShadowMap", 1);
         }
-        const GpuMesh& mesh = meshes[static_cast<std::size_t>(batch.mesh)];
+        const GpuMesh& mesh = Mesh(batch.mesh);
         const bool cull = !mesh.twoSided && ClipModeOf(batch.shader) == ClipMode::None;
         if (cull)
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
+        glUniform1i(program.Uniform("uTwoSided"), mesh.twoSided ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
         glBindVertexArray(mesh.vao);

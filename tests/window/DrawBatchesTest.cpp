@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/gfx/DrawBatches.h"
+#include "platform/gfx/MeshData.h"
 
 namespace {
 
@@ -95,10 +96,16 @@ TEST(DrawBatches, NonCastersComeAfterTheCastersAndTheLargestOfThemLast) {
 
 TEST(DrawBatches, ShadowPassDrawsEveryCasterOfAMeshAndClipInOneCall) {
     const std::vector<DrawItem> items = {
-        Item(0, ShaderKind::Lit),       Item(0, ShaderKind::Unlit),
-        Item(0, ShaderKind::Lit, 3),    Item(0, ShaderKind::Lit, 0, false),
-        Item(0, ShaderKind::Liquid),    Item(0, ShaderKind::Transparent),
-        Item(2, ShaderKind::WallPaint), Item(2, ShaderKind::WallPaint, 1),
+        Item(0, ShaderKind::Lit),
+        Item(0, ShaderKind::Unlit),
+        Item(0, ShaderKind::Lit, 3),
+        Item(0, ShaderKind::Lit, 0, false),
+        Item(0, ShaderKind::Liquid),
+        Item(0, ShaderKind::Transparent),
+        Item(2, ShaderKind::WallPaint),
+        Item(2, ShaderKind::WallPaint, 1),
+        // A long wall, drawn in a finer grid, casts as any cube does.
+        Item(platform::gfx::MeshId(0, {4, 1, 1}), ShaderKind::Lit),
     };
     DrawBatches batches;
     batches.Build(items);
@@ -106,7 +113,8 @@ TEST(DrawBatches, ShadowPassDrawsEveryCasterOfAMeshAndClipInOneCall) {
     ASSERT_EQ(draws.size(), 3u);
     EXPECT_EQ(draws[0].mesh, 0);
     EXPECT_EQ(draws[0].clip, ClipMode::None);
-    EXPECT_EQ(draws[0].count, 3u);  // Lit, Unlit, textured Lit; not the non-caster or the transparent one
+    EXPECT_EQ(draws[0].count,
+              4u);  // Lit, Unlit, textured Lit, the long wall; not the non-caster or the transparent one
     EXPECT_EQ(draws[1].clip, ClipMode::BelowFill);
     EXPECT_EQ(draws[1].count, 1u);
     EXPECT_EQ(draws[2].clip, ClipMode::Band);

@@ -52,9 +52,10 @@ Corner At(const MeshData& mesh, std::uint32_t index) {
     return {std::lround(p.x), std::lround(p.y), std::lround(p.z)};
 }
 
-void ExpectSound(const Shape& shape, int segments) {
-    SCOPED_TRACE(std::string(shape.name) + ", " + std::to_string(segments) + " segments");
-    const std::optional<MeshData> mesh = BuildPrimitive(shape.name, segments);
+void ExpectSound(const Shape& shape, int segments, glm::ivec3 cells = glm::ivec3(1)) {
+    SCOPED_TRACE(std::string(shape.name) + ", " + std::to_string(segments) + " segments, cells " +
+                 std::to_string(cells.x) + " " + std::to_string(cells.y) + " " + std::to_string(cells.z));
+    const std::optional<MeshData> mesh = BuildPrimitive(shape.name, segments, cells);
     ASSERT_TRUE(mesh.has_value());
     ASSERT_FALSE(mesh->indices.empty());
     ASSERT_EQ(mesh->indices.size() % 3, 0u);
@@ -104,6 +105,68 @@ TEST(Primitives, AreUnitSizedClosedWithUnitNormalsAndOutwardWinding) {
     for (const int segments : {platform::gfx::kRoundSegments, platform::gfx::kShadowRoundSegments}) {
         for (const Shape& shape : kShapes)
             ExpectSound(shape, segments);
+    }
+}
+
+// A finer grid is the same shape, still closed where it was (the faces meeting at an edge cut it
+// alike), with two triangles a cell.
+TEST(Primitives, FlatOnesInFinerGridsAreTheSameShapes) {
+    for (const glm::ivec3 cells : {glm::ivec3(16, 1, 4), glm::ivec3(2, 8, 1)}) {
+        for (const Shape& shape : kShapes) {
+            ExpectSound(shape, platform::gfx::kRoundSegments, cells);
+            const std::size_t triangles =
+                BuildPrimitive(shape.name, platform::gfx::kRoundSegments, cells)->indices.size() / 3;
+            const std::size_t plain = BuildPrimitive(shape.name)->indices.size() / 3;
+            const std::string_view name = shape.name;
+            if (name == "Cube")
+                EXPECT_EQ(triangles, 4u * (cells.x * cells.y + cells.y * cells.z + cells.z * cells.x));
+            else if (name == "Plane")
+                EXPECT_EQ(triangles, 2u * cells.x * cells.z);
+            else if (name == "Quad")
+                EXPECT_EQ(triangles, 2u * cells.x * cells.y);
+            else
+                EXPECT_EQ(triangles, plain) << name;
+        }
+    }
+}
+
+// Sizes in metres to the cells along each axis: none larger than the lighting cell where the
+// grid allows, in powers of two.
+TEST(Primitives, LargeFlatFacesAreDrawnInCellsOfAFewMetres) {
+    using platform::gfx::CellsFor;
+    using platform::gfx::PrimitiveIndex;
+    const struct {
+        const char* mesh;
+        glm::vec3 size;
+        glm::ivec3 cells;
+    } cases[] = {
+        {"Cube", {3, 3, 3}, {1, 1, 1}},          {"Cube", {4, 4.01f, 0.1f}, {1, 2, 1}},
+        {"Cube", {5.5f, 2.3f, 0.3f}, {2, 1, 1}}, {"Cube", {0.1f, 0.1f, 16}, {1, 1, 4}},
+        {"Cube", {13, 1, 90}, {4, 1, 16}},       {"Cube", {400, 1, 70}, {16, 1, 16}},
+        {"Plane", {20, 1, 20}, {8, 1, 8}},       {"Quad", {-9, 9, 1}, {4, 4, 1}},
+        {"Sphere", {50, 50, 50}, {1, 1, 1}},     {"Cylinder", {3.4f, 7, 3.4f}, {1, 1, 1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CellsFor(PrimitiveIndex(c.mesh), c.size), c.cells)
+            << c.mesh << " " << c.size.x << " x " << c.size.y << " x " << c.size.z;
+}
+
+// An id names its primitive and grid; a primitive in one cell is its own index.
+TEST(Primitives, MeshIdsNameThePrimitiveAndItsGrid) {
+    using namespace platform::gfx;
+    for (std::string_view name : PrimitiveNames()) {
+        const int primitive = PrimitiveIndex(name);
+        EXPECT_EQ(MeshId(primitive, glm::ivec3(1)), primitive);
+        const bool flat = name == "Cube" || name == "Plane" || name == "Quad";
+        for (const glm::ivec3 cells : {glm::ivec3(1, 2, 4), glm::ivec3(16, 8, 16), glm::ivec3(16, 16, 16)}) {
+            const int id = MeshId(primitive, cells);
+            ASSERT_GE(id, 0);
+            ASSERT_LT(id, kMeshIdCount);
+            EXPECT_EQ(MeshPrimitive(id), primitive) << name;
+            EXPECT_EQ(MeshCells(id), flat ? cells : glm::ivec3(1)) << name;
+            EXPECT_EQ(BuildMesh(id).indices.size(),
+                      BuildPrimitive(name, kRoundSegments, MeshCells(id))->indices.size());
+        }
     }
 }
 

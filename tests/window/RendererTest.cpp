@@ -229,6 +229,50 @@ TEST_F(Drawing, TexturesAreSampledAndAMissingOneDrawsPlain) {
     EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "[gfx] texture 'Nowhere' (textures/Nowhere.png)"));
 }
 
+// A plain mesh is lit at its vertices and a textured one at every pixel (its colour changes within
+// a face): with a white texture both must show the same, on a ground far into the haze, on a sheet
+// seen from behind and on the inside of a clipped mesh seen through its cut.
+TEST_F(Drawing, LightAtTheVerticesShowsAsLightAtEveryPixel) {
+    platform::gfx::Image white;
+    white.width = white.height = 2;
+    white.rgba.assign(16, 255);
+    std::string error;
+    ASSERT_TRUE(platform::gfx::WritePng(content_.path() / "textures" / "White.png", white, &error)) << error;
+    struct Case {
+        const char* name;
+        const char* mesh;
+        const char* shader;
+        glm::vec3 scale, eulerDegrees;
+    };
+    const Case cases[] = {
+        {"a ground 90 m wide", "Cube", "Lit", {90, 1, 90}, {0, 0, 0}},
+        {"a sheet upside down", "Plane", "Lit", {6, 1, 6}, {180, 0, 0}},
+        {"a tank half full, seen from above", "Cube", "Liquid", {3, 3, 3}, {0, 30, 0}},
+    };
+    AddCamera({0, 9, -14}, {25, 0, 0});  // the far edge of the ground lies deep in the haze
+    Open(4);  // no edge smoothing, which may take a pixel one shade apart for an edge
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto material = MakeMaterial(c.shader, {0.55f, 0.7f, 0.45f, 1});
+        material->SetFloat("_FillAmount", 0.4f);
+        platform::MeshRenderer& mesh = AddMesh(c.mesh, material, {0, -0.5f, 0}, c.scale);
+        mesh.object().SetRotation(platform::math::Euler(c.eulerDegrees));
+        const Image plain = Draw();
+        material->texture = "White";
+        const Image textured = Draw();
+        ASSERT_EQ(plain.rgba.size(), textured.rgba.size());
+        int worst = 0, drawn = 0;
+        for (std::size_t i = 0; i < plain.rgba.size(); i += 4) {
+            drawn += plain.rgba[i + 1] > plain.rgba[i + 2] ? 1 : 0;  // greener than the sky
+            for (std::size_t k = 0; k < 3; ++k)
+                worst = std::max(worst, std::abs(static_cast<int>(plain.rgba[i + k]) - textured.rgba[i + k]));
+        }
+        EXPECT_GT(drawn, static_cast<int>(plain.rgba.size() / 4 / 20));
+        EXPECT_LE(worst, 3);
+        mesh.visible = false;
+    }
+}
+
 TEST_F(Drawing, TheSunCastsAShadowAwayFromItself) {
     AddCamera({0, 12, 0}, {90, 0, 0});  // looking straight down
     AddMesh("Plane", MakeMaterial("Lit", {0.9f, 0.9f, 0.9f, 1}), {0, 0, 0}, {20, 1, 20});

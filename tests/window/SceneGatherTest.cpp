@@ -67,6 +67,19 @@ TEST_F(Gather, EveryMaterialOfAVisibleMeshIsOneItem) {
     EXPECT_EQ(items[2].instance.color, glm::vec4(1.0f));
 }
 
+// The grid follows the object's size in the world, its parents' scale included.
+TEST_F(Gather, ALargeFlatMeshIsDrawnInAGridOfItsSize) {
+    platform::SceneObject& site = t.world().CreateObject("Site");
+    site.SetLocalScale({2, 1, 2});
+    AddMesh("Ground", "Cube", {MakeMaterial("Lit")}, &site).object().SetLocalScale({35, 1, 3});
+    AddMesh("Ball", "Sphere", {MakeMaterial("Lit")}, &site).object().SetLocalScale({35, 35, 35});
+    const std::vector<DrawItem>& items = Collect();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(platform::gfx::MeshPrimitive(items[0].mesh), platform::gfx::PrimitiveIndex("Cube"));
+    EXPECT_EQ(platform::gfx::MeshCells(items[0].mesh), glm::ivec3(16, 1, 2));
+    EXPECT_EQ(items[1].mesh, platform::gfx::PrimitiveIndex("Sphere"));
+}
+
 TEST_F(Gather, HiddenThingsAreNotDrawn) {
     AddMesh("Inactive", "Cube", {MakeMaterial("Lit")}).object().SetActive(false);
     AddMesh("Disabled", "Cube", {MakeMaterial("Lit")}).SetEnabled(false);
