@@ -73,6 +73,11 @@ vec3 Shade(vec3 base, vec3 facing, float distance, float sunlit) {
     vec3 color = ToDisplay(Tone(albedo * light + rim * uSkyLight));
     return mix(color, uFogColor, FogAmount(distance));
 }
+
+// A liquid seen through its cut, from inside, shows its flat top, a little lighter: the facing
+// and colour that Shade takes there.
+vec3 LiquidTopFacing(vec3 toCamera) { return vec3(1.0, uTowardsSun.y, toCamera.y); }
+vec3 LiquidTopColor(vec3 base) { return base * 1.12; }
 )";
 
 // Attribute locations 0-2 per vertex, 3-11 per instance (see InstanceData).
@@ -147,8 +152,7 @@ void main() {
     vFacing = facing;
     vUv = aUv;
 #elif defined(UNLIT)
-    vSunlit = Fogged(iColor.rgb, world.xyz);
-    vShaded = vSunlit;
+    vSunlit = Fogged(iColor.rgb, world.xyz);  // no shadow: the fragments read this alone
 #else
     float distance = length(toCamera);
 #if !defined(BOTH_SIDES)
@@ -159,9 +163,8 @@ void main() {
     vShaded = Shade(iColor.rgb, facing, distance, 0.0);
 #if defined(BOTH_SIDES)
 #if defined(LIQUID)
-    // Seen through the cut: the liquid's flat top, a little lighter.
-    vec3 backFacing = vec3(1.0, uTowardsSun.y, toCamera.y);
-    vec3 backBase = iColor.rgb * 1.12;
+    vec3 backFacing = LiquidTopFacing(toCamera);
+    vec3 backBase = LiquidTopColor(iColor.rgb);
 #else
     vec3 backFacing = -facing;
     vec3 backBase = iColor.rgb;
@@ -282,8 +285,8 @@ void main() {
     vec3 facing = gl_FrontFacing ? vFacing : -vFacing;
 #if defined(LIQUID)
     if (!gl_FrontFacing) {
-        facing = vec3(1.0, uTowardsSun.y, toCamera.y);  // seen through the cut: the liquid's flat top
-        base = base * 1.12;
+        facing = LiquidTopFacing(toCamera);
+        base = LiquidTopColor(base);
     }
 #endif
     vec3 color = Shade(base, facing, length(toCamera), SunVisibility(vShadow));
